@@ -1,0 +1,21 @@
+#pragma once
+// Errors raised by native code on its way to JS. Host functions turn them into JS errors at one place
+// (`installGlobal`), and the module exports into Java exceptions, so no C++ exception leaves the library.
+
+#include <stdexcept>
+#include <string>
+
+namespace zel {
+
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A Java method threw: the message carries the Java exception's class and message.
+class JavaError : public Error {
+ public:
+  using Error::Error;
+};
+
+}  // namespace zel

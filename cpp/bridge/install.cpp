@@ -1,0 +1,36 @@
+#include "bridge/install.h"
+
+#include <string>
+
+#include "bridge/errors.h"
+
+namespace jsi = facebook::jsi;
+
+namespace zel {
+
+jsi::Value invoke(jsi::Runtime& rt, const HostFunction& function, const jsi::Value* args, size_t count) {
+  try {
+    return function.body(rt, Args(rt, function.name, args, count));
+  } catch (const Error& e) {
+    throw jsi::JSError(rt, std::string(function.name) + ": " + e.what());
+  } catch (const jsi::JSINativeException& e) {
+    // The accessors' own kind errors ("Value is undefined, expected a number") reach JS as plain errors.
+    throw jsi::JSError(rt, e.what());
+  } catch (const std::bad_alloc&) {
+    throw jsi::JSError(rt, std::string(function.name) + ": out of memory");
+  }
+}
+
+void defineGlobal(jsi::Runtime& rt, const char* name, unsigned paramCount, jsi::HostFunctionType function) {
+  jsi::Object global = rt.global();
+  if (global.hasProperty(rt, name)) return;
+  auto propertyName = jsi::PropNameID::forAscii(rt, name);
+  global.setProperty(rt, propertyName, jsi::Function::createFromHostFunction(rt, propertyName, paramCount,
+                                                                             std::move(function)));
+}
+
+jsi::Value notAvailableYet(jsi::Runtime& rt, const Args& args) {
+  throw jsi::JSError(rt, std::string(args.function()) + " is not available yet");
+}
+
+}  // namespace zel

@@ -1,0 +1,66 @@
+#include "bridge/java_env.h"
+
+#include <string>
+
+#include "bridge/registry.h"
+
+namespace zel {
+namespace {
+
+thread_local bool tAttachedByLibrary = false;
+
+JNIEnv* environmentOf(JavaVM* vm, bool& attached) {
+  if (vm == nullptr) throw Error("The Java VM is not available: the library was not loaded by a Java VM");
+  void* env = nullptr;
+  jint status = vm->GetEnv(&env, JNI_VERSION_1_6);
+  if (status == JNI_OK && env != nullptr) return static_cast<JNIEnv*>(env);
+  if (status != JNI_EDETACHED && status != JNI_OK) throw Error("The Java VM does not support JNI 1.6");
+  JNIEnv* attachedEnv = nullptr;
+  if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attachedEnv), nullptr) != JNI_OK || attachedEnv == nullptr) {
+    throw Error("Cannot attach the current thread to the Java VM");
+  }
+  attached = true;
+  return attachedEnv;
+}
+
+}  // namespace
+
+JavaEnv::JavaEnv(jint frameCapacity) : env_(environmentOf(gJvm, attached_)), jni_(env_) {
+  outerAttachedByLibrary_ = tAttachedByLibrary;
+  if (attached_) tAttachedByLibrary = true;
+  if (frameCapacity > 0) {
+    if (env_->PushLocalFrame(frameCapacity) != JNI_OK) {
+      std::string reason = takeJavaException(env_);
+      release();  // detach before the error leaves the constructor
+      throw JavaError("Cannot push a JNI local frame: " + reason);
+    }
+    framePushed_ = true;
+  }
+}
+
+JavaEnv::~JavaEnv() { release(); }
+
+void JavaEnv::release() noexcept {
+  if (framePushed_) {
+    env_->PopLocalFrame(nullptr);
+    framePushed_ = false;
+  }
+  if (attached_) {
+    attached_ = false;
+    tAttachedByLibrary = outerAttachedByLibrary_;
+    gJvm->DetachCurrentThread();
+  }
+}
+
+LocalRef<jobject> JavaEnv::module(jobject weakModule, const char* moduleName) const {
+  jobject module = weakModule != nullptr ? env_->NewLocalRef(weakModule) : nullptr;
+  if (module == nullptr) {
+    throw Error(std::string("The Java module ") + moduleName +
+                (weakModule == nullptr ? " has not been registered" : " is no longer available (it was collected)"));
+  }
+  return {env_, module};
+}
+
+bool JavaEnv::threadAttachedByLibrary() { return tAttachedByLibrary; }
+
+}  // namespace zel

@@ -1,0 +1,120 @@
+#include "bridge/jni_calls.h"
+
+#include <string>
+
+#include "bridge/java_env.h"
+#include "bridge/registry.h"
+#include "bridge/utf.h"
+
+namespace zel {
+namespace {
+
+std::string javaText(JNIEnv* env, jstring text) {
+  if (text == nullptr) return {};
+  StringChars chars(env, text);
+  return utf16ToUtf8({chars.data(), static_cast<size_t>(chars.size())});
+}
+
+// "class: message" of a throwable, through Throwable.toString(); nothing here leaves an exception pending.
+std::string describe(JNIEnv* env, jthrowable throwable) {
+  LocalRef<jclass> throwableClass(env, env->FindClass("java/lang/Throwable"));
+  jmethodID toString =
+      throwableClass ? env->GetMethodID(throwableClass.get(), "toString", "()Ljava/lang/String;") : nullptr;
+  LocalRef<jstring> text;
+  if (toString != nullptr) text = {env, static_cast<jstring>(env->CallObjectMethod(throwable, toString))};
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    return "a Java exception that cannot be described";
+  }
+  return javaText(env, text.get());
+}
+
+}  // namespace
+
+std::string takeJavaException(JNIEnv* env) {
+  LocalRef<jthrowable> throwable(env, env->ExceptionOccurred());
+  if (!throwable) return {};
+  env->ExceptionClear();
+  return describe(env, throwable.get());
+}
+
+void checkJava(JNIEnv* env, const char* what) {
+  if (!env->ExceptionCheck()) return;
+  throw JavaError(std::string(what) + " threw " + takeJavaException(env));
+}
+
+LocalRef<jclass> Jni::findClass(const char* name) const {
+  jobject loader = registry::classLoader();
+  if (loader == nullptr || !JavaEnv::threadAttachedByLibrary()) {
+    jclass cls = env_->FindClass(name);
+    checkJava(env_, name);
+    return {env_, cls};
+  }
+  std::string binaryName(name);
+  for (char& c : binaryName) {
+    if (c == '/') c = '.';
+  }
+  LocalRef<jclass> loaderClass(env_, env_->GetObjectClass(loader));
+  Method loadClass = method(loaderClass.get(), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+  LocalRef<jstring> javaName(env_, env_->NewStringUTF(binaryName.c_str()));
+  checkJava(env_, name);
+  LocalRef<jobject> cls = callObject(loader, loadClass, javaName.get());
+  return {env_, static_cast<jclass>(cls.release())};
+}
+
+Method Jni::method(jclass cls, const char* name, const char* signature) const {
+  jmethodID id = env_->GetMethodID(cls, name, signature);
+  checkJava(env_, name);
+  return {id, name};
+}
+
+Method Jni::staticMethod(jclass cls, const char* name, const char* signature) const {
+  jmethodID id = env_->GetStaticMethodID(cls, name, signature);
+  checkJava(env_, name);
+  return {id, name};
+}
+
+Field Jni::field(jclass cls, const char* name, const char* signature) const {
+  jfieldID id = env_->GetFieldID(cls, name, signature);
+  checkJava(env_, name);
+  return {id, name};
+}
+
+LocalRef<jobject> Jni::element(jobjectArray array, jsize index) const {
+  jobject value = env_->GetObjectArrayElement(array, index);
+  checkJava(env_, "GetObjectArrayElement");
+  return {env_, value};
+}
+
+LocalRef<jobjectArray> Jni::newObjectArray(jsize length, jclass elementClass) const {
+  jobjectArray array = env_->NewObjectArray(length, elementClass, nullptr);
+  checkJava(env_, "NewObjectArray");
+  return {env_, array};
+}
+
+void Jni::setElement(jobjectArray array, jsize index, jobject value) const {
+  env_->SetObjectArrayElement(array, index, value);
+  checkJava(env_, "SetObjectArrayElement");
+}
+
+LocalRef<jbyteArray> Jni::newByteArray(const std::uint8_t* data, jsize size) const {
+  LocalRef<jbyteArray> array(env_, env_->NewByteArray(size));
+  checkJava(env_, "NewByteArray");
+  if (size > 0) env_->SetByteArrayRegion(array.get(), 0, size, reinterpret_cast<const jbyte*>(data));
+  return array;
+}
+
+LocalRef<jfloatArray> Jni::newFloatArray(jsize length) const {
+  LocalRef<jfloatArray> array(env_, env_->NewFloatArray(length));
+  checkJava(env_, "NewFloatArray");
+  return array;
+}
+
+LocalRef<jstring> Jni::newString(std::u16string_view text) const {
+  if (text.size() > static_cast<size_t>(INT32_MAX)) throw Error("The string is too long for Java");
+  jstring string = env_->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
+  checkJava(env_, "NewString");
+  return {env_, string};
+}
+
+}  // namespace zel

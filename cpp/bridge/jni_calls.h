@@ -1,0 +1,111 @@
+#pragma once
+// Checked JNI calls. Every call that can raise a Java exception is followed by a check that clears the exception
+// and raises it as a zel::JavaError, so no JNI call is ever made with an exception pending.
+
+#include <jni.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "bridge/errors.h"
+#include "bridge/jni_refs.h"
+
+namespace zel {
+
+// Raises the pending Java exception, if any, as a JavaError naming `what` (the Java member that was called).
+void checkJava(JNIEnv* env, const char* what);
+
+// Clears the pending Java exception and describes it as "class: message" ("" when none is pending).
+std::string takeJavaException(JNIEnv* env);
+
+// A method or field identifier together with its name, for error messages.
+struct Method {
+  jmethodID id;
+  const char* name;
+};
+struct Field {
+  jfieldID id;
+  const char* name;
+};
+
+class Jni {
+ public:
+  explicit Jni(JNIEnv* env) : env_(env) {}
+  JNIEnv* env() const { return env_; }
+
+  // A class by its JNI name ("com/example/Foo"). On a thread that the library attached itself the lookup goes
+  // through the class loader of the module classes, as FindClass there would only see the system class loader.
+  LocalRef<jclass> findClass(const char* name) const;
+  LocalRef<jclass> classOf(jobject object) const { return {env_, env_->GetObjectClass(object)}; }
+  Method method(jclass cls, const char* name, const char* signature) const;
+  Method staticMethod(jclass cls, const char* name, const char* signature) const;
+  Field field(jclass cls, const char* name, const char* signature) const;
+
+  template <typename... A>
+  LocalRef<jobject> callObject(jobject receiver, Method m, A... args) const {
+    jobject result = env_->CallObjectMethod(receiver, m.id, args...);
+    return checked(LocalRef<jobject>(env_, result), m.name);
+  }
+  template <typename... A>
+  LocalRef<jobject> callStaticObject(jclass cls, Method m, A... args) const {
+    jobject result = env_->CallStaticObjectMethod(cls, m.id, args...);
+    return checked(LocalRef<jobject>(env_, result), m.name);
+  }
+  template <typename... A>
+  void callVoid(jobject receiver, Method m, A... args) const {
+    env_->CallVoidMethod(receiver, m.id, args...);
+    checkJava(env_, m.name);
+  }
+  template <typename... A>
+  jint callInt(jobject receiver, Method m, A... args) const {
+    return checked(env_->CallIntMethod(receiver, m.id, args...), m.name);
+  }
+  template <typename... A>
+  jlong callLong(jobject receiver, Method m, A... args) const {
+    return checked(env_->CallLongMethod(receiver, m.id, args...), m.name);
+  }
+  template <typename... A>
+  bool callBoolean(jobject receiver, Method m, A... args) const {
+    return checked(env_->CallBooleanMethod(receiver, m.id, args...), m.name) != JNI_FALSE;
+  }
+  template <typename... A>
+  jbyte callByte(jobject receiver, Method m, A... args) const {
+    return checked(env_->CallByteMethod(receiver, m.id, args...), m.name);
+  }
+  template <typename... A>
+  jfloat callFloat(jobject receiver, Method m, A... args) const {
+    return checked(env_->CallFloatMethod(receiver, m.id, args...), m.name);
+  }
+  template <typename... A>
+  LocalRef<jobject> newObject(jclass cls, Method constructor, A... args) const {
+    jobject result = env_->NewObject(cls, constructor.id, args...);
+    return checked(LocalRef<jobject>(env_, result), constructor.name);
+  }
+
+  // Field reads and writes raise no Java exception on a non-null receiver.
+  LocalRef<jobject> getObject(jobject receiver, Field f) const { return {env_, env_->GetObjectField(receiver, f.id)}; }
+  jint getInt(jobject receiver, Field f) const { return env_->GetIntField(receiver, f.id); }
+  jchar getChar(jobject receiver, Field f) const { return env_->GetCharField(receiver, f.id); }
+  void setObject(jobject receiver, Field f, jobject value) const { env_->SetObjectField(receiver, f.id, value); }
+
+  jsize length(jarray array) const { return env_->GetArrayLength(array); }
+  LocalRef<jobject> element(jobjectArray array, jsize index) const;
+  LocalRef<jobjectArray> newObjectArray(jsize length, jclass elementClass) const;
+  void setElement(jobjectArray array, jsize index, jobject value) const;
+  // A new Java byte array holding a copy of `size` bytes (null `data` only with size 0).
+  LocalRef<jbyteArray> newByteArray(const std::uint8_t* data, jsize size) const;
+  LocalRef<jfloatArray> newFloatArray(jsize length) const;
+  LocalRef<jstring> newString(std::u16string_view text) const;
+
+ private:
+  template <typename T>
+  T checked(T value, const char* what) const {
+    checkJava(env_, what);
+    return value;
+  }
+
+  JNIEnv* env_;
+};
+
+}  // namespace zel

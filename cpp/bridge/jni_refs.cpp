@@ -1,0 +1,22 @@
+#include "bridge/jni_refs.h"
+
+#include "bridge/jni_calls.h"
+
+namespace zel {
+
+LocalFrame::LocalFrame(JNIEnv* env, jint capacity) : env_(env) {
+  if (env_->PushLocalFrame(capacity) != JNI_OK) checkJava(env_, "PushLocalFrame");
+  pushed_ = true;
+}
+
+StringChars::StringChars(JNIEnv* env, jstring string) : env_(env), string_(string) {
+  if (string_ == nullptr) return;
+  length_ = env_->GetStringLength(string_);
+  chars_ = env_->GetStringChars(string_, nullptr);
+  if (chars_ == nullptr) {
+    length_ = 0;
+    checkJava(env_, "GetStringChars");
+  }
+}
+
+}  // namespace zel

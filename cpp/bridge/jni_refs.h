@@ -1,0 +1,91 @@
+#pragma once
+// RAII guards for JNI resources: one local reference, one local frame, one string's characters.
+
+#include <jni.h>
+
+#include <utility>
+
+namespace zel {
+
+// Owns one JNI local reference and deletes it when it goes out of scope.
+template <typename T = jobject>
+class LocalRef {
+ public:
+  LocalRef() = default;
+  LocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
+  LocalRef(const LocalRef&) = delete;
+  LocalRef& operator=(const LocalRef&) = delete;
+  LocalRef(LocalRef&& other) noexcept : env_(other.env_), ref_(other.release()) {}
+  LocalRef& operator=(LocalRef&& other) noexcept {
+    if (this != &other) {
+      reset();
+      env_ = other.env_;
+      ref_ = other.release();
+    }
+    return *this;
+  }
+  ~LocalRef() { reset(); }
+
+  T get() const { return ref_; }
+  explicit operator bool() const { return ref_ != nullptr; }
+  // Gives up ownership; the caller (or an enclosing local frame) now owns the reference.
+  T release() { return std::exchange(ref_, nullptr); }
+  void reset() {
+    if (ref_ != nullptr) env_->DeleteLocalRef(std::exchange(ref_, nullptr));
+  }
+
+ private:
+  JNIEnv* env_ = nullptr;
+  T ref_ = nullptr;
+};
+
+// A JNI local frame: pushed on construction, popped on destruction unless popped explicitly with a result.
+class LocalFrame {
+ public:
+  LocalFrame(JNIEnv* env, jint capacity);
+  LocalFrame(const LocalFrame&) = delete;
+  LocalFrame& operator=(const LocalFrame&) = delete;
+  ~LocalFrame() {
+    if (pushed_) env_->PopLocalFrame(nullptr);
+  }
+  // Pops the frame and returns `result` as a local reference of the enclosing frame.
+  jobject pop(jobject result) {
+    pushed_ = false;
+    return env_->PopLocalFrame(result);
+  }
+
+ private:
+  JNIEnv* env_;
+  bool pushed_ = false;
+};
+
+// Runs `body` inside a new local frame and returns its result (a local reference made in the frame) as a
+// reference of the enclosing frame. The body's own guards are gone before the frame is popped.
+template <typename Body>
+jobject inLocalFrame(JNIEnv* env, jint capacity, Body&& body) {
+  LocalFrame frame(env, capacity);
+  jobject result = body();
+  return frame.pop(result);
+}
+
+// The UTF-16 characters of a Java string, released on destruction.
+class StringChars {
+ public:
+  StringChars(JNIEnv* env, jstring string);
+  StringChars(const StringChars&) = delete;
+  StringChars& operator=(const StringChars&) = delete;
+  ~StringChars() {
+    if (chars_ != nullptr) env_->ReleaseStringChars(string_, chars_);
+  }
+  const char16_t* data() const { return reinterpret_cast<const char16_t*>(chars_); }
+  jsize size() const { return length_; }
+  bool valid() const { return chars_ != nullptr; }
+
+ private:
+  JNIEnv* env_;
+  jstring string_;
+  const jchar* chars_ = nullptr;
+  jsize length_ = 0;
+};
+
+}  // namespace zel

@@ -1,0 +1,86 @@
+// The image-source-adapter module: base64 of an image, and images pushed to and taken from a named image source.
+
+#include <jsi/jsi.h>
+
+#include <string>
+
+#include "bridge/install.h"
+#include "bridge/java_env.h"
+#include "bridge/java_names.h"
+#include "image/image_bridge.h"
+
+namespace jsi = facebook::jsi;
+using zel::LocalRef;
+namespace java = zel::java;
+
+namespace {
+
+// The adapter registered under `name`, or null.
+LocalRef<jobject> findAdapter(const zel::Jni& jni, const std::u16string& name) {
+  LocalRef<jclass> module = jni.findClass(java::module::kImageSourceAdapterModule);
+  zel::Method getISA = jni.staticMethod(module.get(), "getISA", java::kGetISA);
+  LocalRef<jstring> javaName = jni.newString(name);
+  return jni.callStaticObject(module.get(), getISA, javaName.get());
+}
+
+}  // namespace
+
+void addImageToBuffer(ImageDataHostObject& image, const std::u16string& adapterName) {
+  zel::JavaEnv scope(8);
+  const zel::Jni& jni = scope.jni();
+  LocalRef<jobject> adapter = findAdapter(jni, adapterName);
+  if (!adapter) return;
+  LocalRef<jclass> adapterClass = jni.findClass(java::kImageSourceAdapter);
+  zel::Method add = jni.method(adapterClass.get(), "addImageToBuffer", java::kTakesImage);
+  LocalRef<jobject> jImage(scope.env(), jsiConversion::core::getJImageDataFromHO(scope.env(), image));
+  jni.callVoid(adapter.get(), add, jImage.get());
+}
+
+ImageDataHostObject getImage(const std::u16string& adapterName) {
+  zel::JavaEnv scope(8);
+  const zel::Jni& jni = scope.jni();
+  ImageDataHostObject image;
+  LocalRef<jobject> adapter = findAdapter(jni, adapterName);
+  if (!adapter) return image;
+  LocalRef<jclass> adapterClass = jni.findClass(java::kImageSourceAdapter);
+  zel::Method get = jni.method(adapterClass.get(), "getImage", java::kReturnsImage);
+  LocalRef<jobject> jImage = jni.callObject(adapter.get(), get);
+  jsiConversion::core::getHOFromJImageData(scope.env(), jImage.get(), image);
+  return image;
+}
+
+namespace {
+
+constexpr zel::HostFunction kImageDataToBase64{
+    "imageDataToBase64", 1, [](jsi::Runtime& rt, const zel::Args& args) -> jsi::Value {
+      ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(0));
+      return imageDataHOToBase64(image, rt);
+    }};
+
+constexpr zel::HostFunction kAddImageToBuffer{
+    "isaAddImageToBuffer", 2, [](jsi::Runtime& rt, const zel::Args& args) -> jsi::Value {
+      std::u16string adapterName = args.string(0);
+      ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(1));
+      addImageToBuffer(image, adapterName);
+      return jsi::Value::undefined();
+    }};
+
+constexpr zel::HostFunction kGetImageData{
+    "isaGetImageData", 1,
+    [](jsi::Runtime& rt, const zel::Args& args) -> jsi::Value { return getImage(args.string(0)).toJsObject(rt); }};
+
+}  // namespace
+
+namespace jsi_install {
+void install_imageDataToBase64(jsi::Runtime& rt) { zel::installGlobal<kImageDataToBase64>(rt); }
+namespace isa {
+void install_addImageToBuffer(jsi::Runtime& rt) { zel::installGlobal<kAddImageToBuffer>(rt); }
+void install_getImageData(jsi::Runtime& rt) { zel::installGlobal<kGetImageData>(rt); }
+}  // namespace isa
+}  // namespace jsi_install
+
+void install_coreMethods(jsi::Runtime& rt) {
+  jsi_install::install_imageDataToBase64(rt);
+  jsi_install::isa::install_addImageToBuffer(rt);
+  jsi_install::isa::install_getImageData(rt);
+}
