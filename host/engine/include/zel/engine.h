@@ -1,9 +1,9 @@
 #pragma once
 // The desktop JS engine: JavaScriptCore behind JSI.
 
-#include <memory>
-
 #include <jsi/jsi.h>
+
+#include <memory>
 
 namespace zel::engine {
 

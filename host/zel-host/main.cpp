@@ -1,0 +1,160 @@
+// zel-host: runs a JS script against the library on a desktop: a JavaScriptCore runtime behind JSI, an in-process
+// JVM holding the package's Java half, and the library's JS functions installed through the Java modules' exports.
+//
+//   zel-host [--classpath PATH] [--check-jni] SCRIPT.js
+
+#include <jsi/jsi.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "zel/engine.h"
+#include "zel/jvm.h"
+
+namespace jsi = facebook::jsi;
+
+namespace {
+
+// The Java module classes, whose exports install the JS functions.
+constexpr const char* kModuleClasses[] = {
+    "com.norvantic.reactnativelib.core.ImageSourceAdapterModuleImpl",
+    "com.norvantic.reactnativelib.lmr.LumoraRouterModuleImpl",
+    "com.norvantic.reactnativelib.vwr.ImageEditorViewModuleImpl",
+    "com.norvantic.reactnativelib.utility.ImageManagerModuleImpl",
+};
+
+// console.log / console.error: strings as they are, BigInt as 123n, objects as JSON (BigInt inside as "123n").
+constexpr const char* kConsole = R"js(
+(function (print) {
+  const replacer = (key, value) => (typeof value === 'bigint' ? value + 'n' : value);
+  const show = (value) => {
+    if (typeof value === 'string') return value;
+    if (typeof value === 'bigint') return value + 'n';
+    if (typeof value === 'function') return '[Function ' + (value.name || 'anonymous') + ']';
+    if (value instanceof Error) return String(value);
+    if (value instanceof ArrayBuffer) return 'ArrayBuffer(' + value.byteLength + ')';
+    if (typeof value === 'object' && value !== null) {
+      try { return JSON.stringify(value, replacer); } catch (e) { return String(value); }
+    }
+    return String(value);
+  };
+  const line = (args) => Array.prototype.map.call(args, show).join(' ');
+  globalThis.console = {
+    log: function () { print(1, line(arguments)); },
+    info: function () { print(1, line(arguments)); },
+    warn: function () { print(2, line(arguments)); },
+    error: function () { print(2, line(arguments)); },
+  };
+})
+)js";
+
+struct Options {
+  std::string classPath = ZEL_DEFAULT_CLASSPATH;
+  bool checkJni = false;
+  std::string script;
+};
+
+int usage() {
+  std::cerr << "usage: zel-host [--classpath PATH] [--check-jni] SCRIPT.js\n";
+  return 2;
+}
+
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--classpath" && i + 1 < argc) {
+      options.classPath = argv[++i];
+    } else if (arg == "--check-jni") {
+      options.checkJni = true;
+    } else if (!arg.empty() && arg[0] != '-' && options.script.empty()) {
+      options.script = arg;
+    } else {
+      return false;
+    }
+  }
+  return !options.script.empty();
+}
+
+std::vector<std::string> splitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::stringstream in(path);
+  for (std::string part; std::getline(in, part, ':');) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+void installConsole(jsi::Runtime& rt) {
+  auto print = jsi::Function::createFromHostFunction(
+      rt, jsi::PropNameID::forAscii(rt, "print"), 2,
+      [](jsi::Runtime& runtime, const jsi::Value&, const jsi::Value* args, size_t count) -> jsi::Value {
+        if (count < 2) return jsi::Value::undefined();
+        std::FILE* out = args[0].getNumber() == 2 ? stderr : stdout;
+        std::string text = args[1].asString(runtime).utf8(runtime);
+        std::fprintf(out, "%s\n", text.c_str());
+        std::fflush(out);
+        return jsi::Value::undefined();
+      });
+  rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(kConsole), "console.js")
+      .asObject(rt)
+      .asFunction(rt)
+      .call(rt, print);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) return usage();
+
+  std::ifstream file(options.script, std::ios::binary);
+  if (!file) {
+    std::cerr << "zel-host: cannot read " << options.script << "\n";
+    return 2;
+  }
+  std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+
+  try {
+    zel::jvm::Options jvmOptions;
+    jvmOptions.classPath = splitPath(options.classPath);
+    jvmOptions.libraryPath = ZEL_LIBRARY_DIR;
+    jvmOptions.checkJni = options.checkJni;
+    auto& jvm = zel::jvm::Jvm::start(jvmOptions);
+
+    std::unique_ptr<jsi::Runtime> runtime = zel::engine::makeRuntime();
+    installConsole(*runtime);
+    for (const char* className : kModuleClasses) {
+      jobject module = jvm.newInstance(className);
+      jvm.nativeInstall(module, static_cast<jlong>(reinterpret_cast<std::uintptr_t>(runtime.get())));
+    }
+
+    int status = 0;
+    try {
+      runtime->evaluateJavaScript(std::make_shared<jsi::StringBuffer>(std::move(source)), options.script);
+    } catch (const jsi::JSError& e) {
+      std::cerr << "Uncaught " << e.getMessage() << "\n" << e.getStack() << "\n";
+      status = 1;
+    } catch (const jsi::JSIException& e) {
+      std::cerr << "Uncaught " << e.what() << "\n";
+      status = 1;
+    }
+    runtime.reset();
+    if (options.checkJni) {
+      for (const std::string& line : jvm.takeMessages()) {
+        if (zel::jvm::Jvm::isJniWarning(line)) status = status == 0 ? 3 : status;
+      }
+    }
+    return status;
+  } catch (const std::exception& e) {
+    std::cerr << "zel-host: " << e.what() << "\n";
+    return 2;
+  }
+}
