@@ -1,0 +1,119 @@
+// Installation of the 23 JS functions by the four Java modules' exports.
+
+#include <jsi/jsi.h>
+
+#include "harness.h"
+#include "zel/engine.h"
+
+namespace jsi = facebook::jsi;
+
+namespace {
+
+// Every function with its declared parameter count, per module in installation order.
+constexpr const char* kFunctionsJs = R"js(
+  var modules = [
+    [['imageDataToBase64', 1], ['isaAddImageToBuffer', 2], ['isaGetImageData', 1]],
+    [['captureImageData', 2], ['lmr_getOriginalImage', 1], ['getCurrentDeskewedImages', 0],
+     ['getCurrentEnhancedImages', 0], ['captureFile', 2], ['captureFileBytes', 2]],
+    [['editorView_setOriginalImage', 2]],
+    [['imageIO_saveToFile', 3], ['imageIO_readFromFile', 1], ['imageIO_readFromMemory', 1],
+     ['imageIO_saveToMemory', 2], ['imageDrawer_drawOnImage', 4], ['imageProcessor_cropImage', 2],
+     ['imageProcessor_cropAndDeskewImage', 5], ['imageProcessor_adjustBrightness', 2],
+     ['imageProcessor_adjustContrast', 2], ['imageProcessor_filterImage', 2], ['imageProcessor_convertToGray', 4],
+     ['imageProcessor_convertToBinaryGlobal', 3], ['imageProcessor_convertToBinaryLocal', 4]],
+  ];
+  var functions = [].concat(...modules);
+)js";
+
+class Installation : public zel::test::ZelTest {};
+
+TEST_F(Installation, InstallsEveryFunctionWithItsNameAndLengthInModuleOrder) {
+  eval(std::string(kFunctionsJs) + R"js(
+    assertEq(functions.length, 23);
+    for (const [name, length] of functions) {
+      assertEq(typeof globalThis[name], 'function', name);
+      assertEq([globalThis[name].name, globalThis[name].length], [name, length], name);
+    }
+    const order = Object.getOwnPropertyNames(globalThis);
+    for (const module of modules) {
+      const positions = module.map(([name]) => order.indexOf(name));
+      assertEq(positions, positions.slice().sort((a, b) => a - b), 'installation order of ' + module[0][0]);
+    }
+  )js");
+}
+
+TEST_F(Installation, InstallingAgainChangesNothing) {
+  eval(std::string(kFunctionsJs) + "globalThis.before = functions.map(([name]) => globalThis[name]);");
+  for (jobject module : {imageSourceAdapterModule(), routerModule(), editorViewModule(), imageManagerModule()}) {
+    nativeInstall(module, runtimeAddress());
+  }
+  eval(std::string(kFunctionsJs) + R"js(
+    functions.forEach(([name], i) => assertEq(globalThis[name] === before[i], true, name));
+  )js");
+}
+
+class InstallationOverTakenNames : public zel::test::ZelTest {
+  void beforeInstall() override {
+    eval("globalThis.captureFile = undefined; globalThis.imageIO_saveToFile = 42; globalThis.isaGetImageData = null;");
+  }
+};
+
+TEST_F(InstallationOverTakenNames, KeepsExistingGlobalsAndInstallsTheRest) {
+  eval(std::string(kFunctionsJs) + R"js(
+    assertEq('captureFile' in globalThis, true);
+    assertEq([globalThis.captureFile, globalThis.imageIO_saveToFile, globalThis.isaGetImageData], [undefined, 42, null]);
+    const taken = ['captureFile', 'imageIO_saveToFile', 'isaGetImageData'];
+    for (const [name] of functions) {
+      if (!taken.includes(name)) assertEq(typeof globalThis[name], 'function', name);
+    }
+  )js");
+}
+
+TEST_F(Installation, ZeroRuntimeAddressInstallsNothing) {
+  std::unique_ptr<jsi::Runtime> other = zel::engine::makeRuntime();
+  for (jobject module : {imageSourceAdapterModule(), routerModule(), editorViewModule(), imageManagerModule()}) {
+    nativeInstall(module, 0);
+  }
+  EXPECT_FALSE(other->global().hasProperty(*other, "captureImageData"));
+  // The modules stay registered: the functions of this runtime still reach them.
+  eval(R"js(
+    java.registerAdapter('cam');
+    java.returns('getImage', 'image', 1, 1, 1, 0, 0, '7');
+    assertEq(isaGetImageData('cam').bufferSize, 1);
+  )js");
+}
+
+// A module export records the object it was called with, replacing the reference to an earlier one: once that new
+// object is collected, calls raise a clear error instead of using a stale or dead receiver.
+TEST_F(Installation, ExportReplacesTheModuleReferenceAndACollectedModuleRaises) {
+  struct Case {
+    const char* moduleClass;
+    const char* call;
+  };
+  const Case cases[] = {
+      {"zeltest.ScriptedRouterModule", "captureFile('a', 'b')"},
+      {"zeltest.ScriptedEditorViewModule", "editorView_setOriginalImage({}, 0)"},
+      {"zeltest.ScriptedImageManagerModule", "imageIO_readFromFile('a')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moduleClass);
+    JNIEnv* e = env();
+    jobject replacement = zel::test::jvm().newInstance(c.moduleClass);
+    nativeInstall(replacement, 0);  // registers without installing
+    e->DeleteGlobalRef(replacement);
+    jclass system = e->FindClass("java/lang/System");
+    jmethodID collect = e->GetStaticMethodID(system, "gc", "()V");
+    bool collected = false;
+    for (int attempt = 0; attempt < 20 && !collected; ++attempt) {
+      e->CallStaticVoidMethod(system, collect);
+      ASSERT_FALSE(e->ExceptionCheck());
+      collected = eval(std::string("(() => { try { ") + c.call +
+                       "; return false; } catch (e) { return /no longer available/.test(e.message); } })()")
+                      .getBool();
+    }
+    e->DeleteLocalRef(system);
+    EXPECT_TRUE(collected) << c.call << " should raise once its module object is collected";
+  }
+}
+
+}  // namespace
