@@ -123,6 +123,9 @@ int main(int argc, char** argv) {
   std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 
   try {
+    // JavaScriptCore installs its signal handlers when its first VM starts; doing that before the JVM starts lets the
+    // JVM's handlers (which it needs for its own null checks) chain to them instead of being displaced.
+    zel::engine::makeRuntime().reset();
     zel::jvm::Options jvmOptions;
     jvmOptions.classPath = splitPath(options.classPath);
     jvmOptions.libraryPath = ZEL_LIBRARY_DIR;

@@ -23,7 +23,9 @@ class Jvm {
   static Jvm& get();  // throws std::logic_error before start()
 
   JavaVM* vm() const;
-  JNIEnv* env() const;  // the calling thread's environment; the thread that called start() always has one
+  // The calling thread's environment, or nullptr on a thread that is not attached. The thread that called
+  // start() stays attached.
+  JNIEnv* env() const;
 
   // A class of the Java half (binary name with dots, "com.example.Foo"), through the loader that holds the Java half.
   // Returns a global reference. Throws std::runtime_error with the Java exception's text on failure.

@@ -1,0 +1,420 @@
+#include "harness.h"
+
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "prelude.js.h"
+#include "zel/engine.h"
+#include "zel/jni_refs.h"
+
+namespace jsi = facebook::jsi;
+using zel::jvm::GlobalRef;
+using zel::jvm::LocalRef;
+
+// Sanitizer settings every test program needs with an in-process JVM, built in so that a test runs the same from
+// CTest and from a shell (options in the environment still take precedence). HotSpot takes SIGSEGV for its own
+// implicit null checks, so AddressSanitizer must leave that signal alone; LeakSanitizer must skip the JVM's own
+// allocations. The sanitizers call these hooks at start-up; without sanitizers nothing calls them.
+extern "C" {
+__attribute__((visibility("default"), used)) const char* __asan_default_options() {
+  return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=1";
+}
+__attribute__((visibility("default"), used)) const char* __lsan_default_options() {
+  return "suppressions=" ZEL_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+__attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
+  return "print_stacktrace=1:halt_on_error=1";
+}
+}
+
+namespace zel::test {
+namespace {
+
+constexpr const char* kScriptClass = "zeltest.Script";
+constexpr const char* kRouterClass = "zeltest.ScriptedRouterModule";
+constexpr const char* kEditorViewClass = "zeltest.ScriptedEditorViewModule";
+constexpr const char* kImageManagerClass = "zeltest.ScriptedImageManagerModule";
+constexpr const char* kImageSourceAdapterModuleClass = "com.norvantic.reactnativelib.core.ImageSourceAdapterModuleImpl";
+
+// Classes the harness calls from any thread. A thread attached natively cannot find them by name in child-loader
+// mode, so they are looked up once, on the main thread.
+struct Classes {
+  jclass script = nullptr;  // global reference for the process's life
+};
+
+Classes& classes() {
+  static Classes c;
+  return c;
+}
+
+// The calling thread's environment for the harness's own Java calls; attaches the thread for the scope if it was
+// not attached, and then detaches it again.
+class ScopedEnv {
+ public:
+  ScopedEnv() : vm_(jvm().vm()) {
+    if (vm_->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_6) != JNI_OK) {
+      if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env_), nullptr) != JNI_OK) {
+        throw std::runtime_error("cannot attach the thread to the JVM");
+      }
+      attached_ = true;
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  ~ScopedEnv() {
+    if (attached_) vm_->DetachCurrentThread();
+  }
+  JNIEnv* get() const { return env_; }
+
+ private:
+  JavaVM* vm_;
+  JNIEnv* env_ = nullptr;
+  bool attached_ = false;
+};
+
+void throwIfJava(jsi::Runtime& rt, JNIEnv* env, const std::string& what) {
+  std::string text = zel::jvm::takeJavaException(env);
+  if (!text.empty()) throw jsi::JSError(rt, what + ": " + text);
+}
+
+jstring toJavaString(jsi::Runtime& rt, JNIEnv* env, const jsi::String& s) {
+  std::u16string units = s.utf16(rt);
+  jstring out = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+  throwIfJava(rt, env, "NewString");
+  return out;
+}
+
+jsi::Value fromJavaString(jsi::Runtime& rt, JNIEnv* env, jstring s) {
+  if (s == nullptr) return jsi::Value::null();
+  const jsize length = env->GetStringLength(s);
+  std::u16string units(static_cast<size_t>(length), u'\0');
+  env->GetStringRegion(s, 0, length, reinterpret_cast<jchar*>(units.data()));
+  return jsi::String::createFromUtf16(rt, units);
+}
+
+jsi::Value jsonParse(jsi::Runtime& rt, const jsi::Value& text) {
+  return rt.global().getPropertyAsObject(rt, "JSON").getPropertyAsFunction(rt, "parse").call(rt, text);
+}
+
+// A fixture argument spec for zeltest.Fixtures.make: null, a String, or an Object[] {name, args...}.
+jobject toSpec(jsi::Runtime& rt, JNIEnv* env, const jsi::Value& v) {
+  if (v.isUndefined() || v.isNull()) return nullptr;
+  if (v.isString()) return toJavaString(rt, env, v.getString(rt));
+  if (v.isNumber() || v.isBool()) {
+    jsi::Value text = rt.global().getPropertyAsFunction(rt, "String").call(rt, v);
+    return toJavaString(rt, env, text.getString(rt));
+  }
+  if (v.isObject() && v.getObject(rt).isArray(rt)) {
+    jsi::Array array = v.getObject(rt).getArray(rt);
+    const size_t n = array.size(rt);
+    LocalRef<jclass> objectClass(env, env->FindClass("java/lang/Object"));
+    throwIfJava(rt, env, "java.lang.Object");
+    LocalRef<jobjectArray> out(env, env->NewObjectArray(static_cast<jsize>(n), objectClass.get(), nullptr));
+    throwIfJava(rt, env, "Object[]");
+    for (size_t i = 0; i < n; ++i) {
+      LocalRef<jobject> element(env, toSpec(rt, env, array.getValueAtIndex(rt, i)));
+      env->SetObjectArrayElement(out.get(), static_cast<jsize>(i), element.get());
+      throwIfJava(rt, env, "Object[] element");
+    }
+    return out.release();
+  }
+  throw jsi::JSError(rt, "a fixture argument is a string, number, boolean, null or a [fixtureName, ...args] array");
+}
+
+// The specs of args[from, count) as one Object[].
+jobjectArray toSpecs(jsi::Runtime& rt, JNIEnv* env, const jsi::Value* args, size_t count, size_t from) {
+  jsi::Array array(rt, count > from ? count - from : 0);
+  for (size_t i = from; i < count; ++i) array.setValueAtIndex(rt, i - from, args[i]);
+  return static_cast<jobjectArray>(toSpec(rt, env, jsi::Value(rt, array)));
+}
+
+const jsi::Value& arg(jsi::Runtime& rt, const jsi::Value* args, size_t count, size_t i, const char* function) {
+  if (i >= count) {
+    throw jsi::JSError(rt, std::string(function) + ": argument " + std::to_string(i) + " is missing");
+  }
+  return args[i];
+}
+
+std::string stringArg(jsi::Runtime& rt, const jsi::Value* args, size_t count, size_t i, const char* function) {
+  const jsi::Value& v = arg(rt, args, count, i, function);
+  if (!v.isString()) throw jsi::JSError(rt, std::string(function) + ": argument " + std::to_string(i) + " is not a string");
+  return v.getString(rt).utf8(rt);
+}
+
+jmethodID scriptMethod(jsi::Runtime& rt, JNIEnv* env, const char* name, const char* descriptor) {
+  jmethodID id = env->GetStaticMethodID(classes().script, name, descriptor);
+  throwIfJava(rt, env, std::string("zeltest.Script.") + name);
+  return id;
+}
+
+// What the host functions of one runtime share.
+struct Context {
+  GlobalRef<jobject> router;
+  bool lastThreadLeftAttached = false;
+};
+
+void setFunction(jsi::Runtime& rt, jsi::Object& target, const char* name, unsigned params, jsi::HostFunctionType fn) {
+  target.setProperty(rt, name, jsi::Function::createFromHostFunction(rt, jsi::PropNameID::forAscii(rt, name), params,
+                                                                     std::move(fn)));
+}
+
+jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& context) {
+  jsi::Object java(rt);
+  setFunction(rt, java, "reset", 0, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value*, size_t) {
+    ScopedEnv env;
+    env.get()->CallStaticVoidMethod(classes().script, scriptMethod(r, env.get(), "reset", "()V"));
+    throwIfJava(r, env.get(), "java.reset");
+    return jsi::Value::undefined();
+  });
+  setFunction(rt, java, "returns", 2, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
+    ScopedEnv env;
+    JNIEnv* e = env.get();
+    LocalRef<jstring> method(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.returns"))));
+    LocalRef<jstring> fixture(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.returns"))));
+    LocalRef<jobjectArray> specs(e, toSpecs(r, e, a, n, 2));
+    e->CallStaticVoidMethod(classes().script,
+                            scriptMethod(r, e, "returns", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V"),
+                            method.get(), fixture.get(), specs.get());
+    throwIfJava(r, e, "java.returns");
+    return jsi::Value::undefined();
+  });
+  setFunction(rt, java, "returnsNull", 1, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
+    ScopedEnv env;
+    JNIEnv* e = env.get();
+    LocalRef<jstring> method(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.returnsNull"))));
+    e->CallStaticVoidMethod(classes().script, scriptMethod(r, e, "returnsNull", "(Ljava/lang/String;)V"), method.get());
+    throwIfJava(r, e, "java.returnsNull");
+    return jsi::Value::undefined();
+  });
+  setFunction(rt, java, "throws", 3, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
+    ScopedEnv env;
+    JNIEnv* e = env.get();
+    LocalRef<jstring> method(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.throws"))));
+    LocalRef<jstring> cls(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.throws"))));
+    LocalRef<jstring> message(e, toJavaString(r, e, arg(r, a, n, 2, "java.throws").toString(r)));
+    e->CallStaticVoidMethod(classes().script,
+                            scriptMethod(r, e, "throwsOn", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+                            method.get(), cls.get(), message.get());
+    throwIfJava(r, e, "java.throws");
+    return jsi::Value::undefined();
+  });
+  setFunction(rt, java, "calls", 1, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
+    ScopedEnv env;
+    JNIEnv* e = env.get();
+    LocalRef<jstring> method(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.calls"))));
+    LocalRef<jstring> json(e, static_cast<jstring>(e->CallStaticObjectMethod(
+                                  classes().script, scriptMethod(r, e, "callsJson", "(Ljava/lang/String;)Ljava/lang/String;"),
+                                  method.get())));
+    throwIfJava(r, e, "java.calls");
+    return jsonParse(r, fromJavaString(r, e, json.get()));
+  });
+  setFunction(rt, java, "setField", 2, [context](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
+    ScopedEnv env;
+    JNIEnv* e = env.get();
+    LocalRef<jstring> field(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.setField"))));
+    LocalRef<jstring> fixture(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.setField"))));
+    LocalRef<jobjectArray> specs(e, toSpecs(r, e, a, n, 2));
+    e->CallStaticVoidMethod(
+        classes().script,
+        scriptMethod(r, e, "setField", "(Ljava/lang/Object;Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V"),
+        context->router.get(), field.get(), fixture.get(), specs.get());
+    throwIfJava(r, e, "java.setField");
+    return jsi::Value::undefined();
+  });
+  setFunction(rt, java, "getField", 1, [context](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
+    ScopedEnv env;
+    JNIEnv* e = env.get();
+    LocalRef<jstring> field(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.getField"))));
+    LocalRef<jstring> json(e, static_cast<jstring>(e->CallStaticObjectMethod(
+                                  classes().script,
+                                  scriptMethod(r, e, "getFieldJson", "(Ljava/lang/Object;Ljava/lang/String;)Ljava/lang/String;"),
+                                  context->router.get(), field.get())));
+    throwIfJava(r, e, "java.getField");
+    return jsonParse(r, fromJavaString(r, e, json.get()));
+  });
+  setFunction(rt, java, "registerAdapter", 1, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
+    ScopedEnv env;
+    JNIEnv* e = env.get();
+    LocalRef<jstring> name(e, toJavaString(r, e, arg(r, a, n, 0, "java.registerAdapter").toString(r)));
+    e->CallStaticVoidMethod(classes().script, scriptMethod(r, e, "registerAdapter", "(Ljava/lang/String;)V"), name.get());
+    throwIfJava(r, e, "java.registerAdapter");
+    return jsi::Value::undefined();
+  });
+  return java;
+}
+
+void installTestGlobals(jsi::Runtime& rt, const std::shared_ptr<Context>& context) {
+  rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(kPreludeJs), "test-prelude.js");
+  jsi::Object global = rt.global();
+  setFunction(rt, global, "gc", 0, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value*, size_t) {
+    zel::engine::collectGarbage(r);
+    return jsi::Value::undefined();
+  });
+  global.setProperty(rt, "java", makeJavaObject(rt, context));
+  setFunction(rt, global, "runOnNewThread", 1, [context](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
+    jsi::Function fn = arg(r, a, n, 0, "runOnNewThread").asObject(r).asFunction(r);
+    std::optional<jsi::Value> result;
+    std::exception_ptr error;
+    bool leftAttached = false;
+    // The runtime is single-threaded: this (the JS) thread only waits while the new thread uses it.
+    std::thread thread([&] {
+      try {
+        result.emplace(fn.call(r));
+      } catch (...) {
+        error = std::current_exception();
+      }
+      JavaVM* vm = jvm().vm();
+      JNIEnv* env = nullptr;
+      leftAttached = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK;
+      if (leftAttached) vm->DetachCurrentThread();  // a thread must not end attached
+    });
+    thread.join();
+    context->lastThreadLeftAttached = leftAttached;
+    if (error) std::rethrow_exception(error);
+    return std::move(*result);
+  });
+  setFunction(rt, global, "lastThreadLeftAttached", 0, [context](jsi::Runtime&, const jsi::Value&, const jsi::Value*, size_t) {
+    return jsi::Value(context->lastThreadLeftAttached);
+  });
+}
+
+std::string reportJsError(const jsi::JSError& e) {
+  std::string text = "JS exception: " + e.getMessage();
+  if (!e.getStack().empty()) text += "\n" + e.getStack();
+  return text;
+}
+
+}  // namespace
+
+bool childLoaderMode() {
+  const char* v = std::getenv("ZEL_TEST_CHILD_LOADER");
+  return v != nullptr && std::string(v) == "1";
+}
+
+zel::jvm::Jvm& jvm() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // JavaScriptCore installs its SIGSEGV and SIGBUS handlers once per process, when its first VM starts. Started
+    // after the JVM, it would displace the JVM's handlers (-Xcheck:jni warns of that). Started first, its handlers
+    // are the ones the JVM finds and chains to.
+    zel::engine::makeRuntime().reset();
+    zel::jvm::Options options;
+    options.classPath = {ZEL_JAVA_JAR, ZEL_TEST_JAVA_JAR};
+    options.libraryPath = ZEL_LIBRARY_DIR;
+    options.checkJni = true;
+    options.childClassLoader = childLoaderMode();
+    zel::jvm::Jvm& vm = zel::jvm::Jvm::start(options);
+    classes().script = vm.findClass(kScriptClass);
+  });
+  return zel::jvm::Jvm::get();
+}
+
+namespace {
+
+// Starts the JVM before the first test, so that a failure to start is reported once.
+class JvmEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    try {
+      jvm();
+    } catch (const std::exception& e) {
+      FAIL() << "cannot start the JVM: " << e.what();
+    }
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const kJvmEnvironment =
+    ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+
+}  // namespace
+
+struct ZelTest::State {
+  std::shared_ptr<Context> context = std::make_shared<Context>();
+  std::unique_ptr<jsi::Runtime> runtime;
+  GlobalRef<jobject> imageSourceAdapter;
+  GlobalRef<jobject> editorView;
+  GlobalRef<jobject> imageManager;
+  std::vector<GlobalRef<jobject>> owned;
+};
+
+ZelTest::ZelTest() : state_(std::make_shared<State>()) {}
+ZelTest::~ZelTest() = default;
+
+void ZelTest::SetUp() {
+  zel::jvm::Jvm& vm = jvm();
+  JNIEnv* e = vm.env();
+  vm.takeMessages();  // output from before this test is not this test's
+
+  e->CallStaticVoidMethod(classes().script, e->GetStaticMethodID(classes().script, "reset", "()V"));
+  zel::jvm::throwIfJavaException(e, "zeltest.Script.reset");
+
+  state_->runtime = zel::engine::makeRuntime();
+  state_->context->router = GlobalRef<jobject>::adopt(e, vm.newInstance(kRouterClass));
+  state_->imageSourceAdapter = GlobalRef<jobject>::adopt(e, vm.newInstance(kImageSourceAdapterModuleClass));
+  state_->editorView = GlobalRef<jobject>::adopt(e, vm.newInstance(kEditorViewClass));
+  state_->imageManager = GlobalRef<jobject>::adopt(e, vm.newInstance(kImageManagerClass));
+  installTestGlobals(*state_->runtime, state_->context);
+  beforeInstall();
+  for (jobject module : {imageSourceAdapterModule(), routerModule(), editorViewModule(), imageManagerModule()}) {
+    vm.nativeInstall(module, runtimeAddress());
+  }
+}
+
+void ZelTest::TearDown() {
+  state_->runtime.reset();
+  state_->owned.clear();
+  state_->imageManager.reset();
+  state_->editorView.reset();
+  state_->imageSourceAdapter.reset();
+  state_->context->router.reset();
+  for (const std::string& warning : takeJniWarnings()) ADD_FAILURE() << "the JVM reported JNI misuse: " << warning;
+}
+
+jsi::Runtime& ZelTest::rt() { return *state_->runtime; }
+jlong ZelTest::runtimeAddress() { return reinterpret_cast<jlong>(state_->runtime.get()); }
+JNIEnv* ZelTest::env() { return jvm().env(); }
+
+jsi::Value ZelTest::eval(const std::string& js, std::source_location where) {
+  try {
+    return evalOrThrow(js);
+  } catch (const jsi::JSError& e) {
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << reportJsError(e) << "\nin: " << js;
+  } catch (const jsi::JSIException& e) {
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "JSI exception: " << e.what() << "\nin: " << js;
+  }
+  return jsi::Value::undefined();
+}
+
+jsi::Value ZelTest::evalOrThrow(const std::string& js) {
+  return rt().evaluateJavaScript(std::make_shared<jsi::StringBuffer>(js), "test.js");
+}
+
+void ZelTest::gc() { zel::engine::collectGarbage(rt()); }
+
+jobject ZelTest::routerModule() const { return state_->context->router.get(); }
+jobject ZelTest::editorViewModule() const { return state_->editorView.get(); }
+jobject ZelTest::imageManagerModule() const { return state_->imageManager.get(); }
+jobject ZelTest::imageSourceAdapterModule() const { return state_->imageSourceAdapter.get(); }
+
+jobject ZelTest::newObject(const std::string& binaryName) {
+  state_->owned.push_back(GlobalRef<jobject>::adopt(env(), jvm().newInstance(binaryName)));
+  return state_->owned.back().get();
+}
+
+void ZelTest::nativeInstall(jobject module, jlong address) { jvm().nativeInstall(module, address); }
+
+std::vector<std::string> ZelTest::takeJniWarnings() {
+  std::vector<std::string> warnings;
+  for (std::string& line : jvm().takeMessages()) {
+    if (zel::jvm::Jvm::isJniWarning(line)) warnings.push_back(std::move(line));
+  }
+  return warnings;
+}
+
+bool ZelTest::lastThreadLeftAttached() const { return state_->context->lastThreadLeftAttached; }
+
+}  // namespace zel::test
