@@ -11,7 +11,12 @@ public class ImageSourceAdapterModuleImpl {
 
     private static final ConcurrentHashMap<String, ImageSourceAdapter> ADAPTERS = new ConcurrentHashMap<>();
 
-    public ImageSourceAdapterModuleImpl() {}
+    /** The name of the in-memory image source every module instance provides, for scripts and demos. */
+    public static final String DEMO_ADAPTER = "demo";
+
+    public ImageSourceAdapterModuleImpl() {
+        ADAPTERS.putIfAbsent(DEMO_ADAPTER, new ImageSourceAdapter());
+    }
 
     /** Registers {@code adapter} under {@code name}; a null adapter removes the name. */
     public static void registerISA(String name, ImageSourceAdapter adapter) {
