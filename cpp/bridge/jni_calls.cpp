@@ -47,18 +47,27 @@ LocalRef<jclass> Jni::findClass(const char* name) const {
   jobject loader = registry::classLoader();
   if (loader == nullptr || !JavaEnv::threadAttachedByLibrary()) {
     jclass cls = env_->FindClass(name);
-    checkJava(env_, name);
-    return {env_, cls};
+    if (cls != nullptr || loader == nullptr) {
+      checkJava(env_, name);
+      return {env_, cls};
+    }
+    // FindClass resolves through the loader of the Java code on the stack, or the system loader when there is none;
+    // the module classes' own loader may still know the class.
+    env_->ExceptionClear();
   }
+  return loadClass(loader, name);
+}
+
+LocalRef<jclass> Jni::loadClass(jobject loader, const char* name) const {
   std::string binaryName(name);
   for (char& c : binaryName) {
     if (c == '/') c = '.';
   }
   LocalRef<jclass> loaderClass(env_, env_->GetObjectClass(loader));
-  Method loadClass = method(loaderClass.get(), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+  Method load = method(loaderClass.get(), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
   LocalRef<jstring> javaName(env_, env_->NewStringUTF(binaryName.c_str()));
   checkJava(env_, name);
-  LocalRef<jobject> cls = callObject(loader, loadClass, javaName.get());
+  LocalRef<jobject> cls = callObject(loader, load, javaName.get());
   return {env_, static_cast<jclass>(cls.release())};
 }
 
@@ -108,6 +117,40 @@ LocalRef<jfloatArray> Jni::newFloatArray(jsize length) const {
   LocalRef<jfloatArray> array(env_, env_->NewFloatArray(length));
   checkJava(env_, "NewFloatArray");
   return array;
+}
+
+namespace {
+
+// All elements of a primitive Java array, read with its Get<Type>ArrayRegion function.
+template <typename T, typename A>
+std::vector<T> elementsOf(JNIEnv* env, A array, void (JNIEnv::*getRegion)(A, jsize, jsize, T*), const char* what) {
+  std::vector<T> values(static_cast<size_t>(env->GetArrayLength(array)));
+  (env->*getRegion)(array, 0, static_cast<jsize>(values.size()), values.data());
+  checkJava(env, what);
+  return values;
+}
+
+}  // namespace
+
+std::vector<jbyte> Jni::bytes(jbyteArray array) const {
+  return elementsOf(env_, array, &JNIEnv::GetByteArrayRegion, "GetByteArrayRegion");
+}
+
+std::vector<jint> Jni::ints(jintArray array) const {
+  return elementsOf(env_, array, &JNIEnv::GetIntArrayRegion, "GetIntArrayRegion");
+}
+
+std::vector<jfloat> Jni::floats(jfloatArray array) const {
+  return elementsOf(env_, array, &JNIEnv::GetFloatArrayRegion, "GetFloatArrayRegion");
+}
+
+MallocBlock Jni::mallocCopy(jbyteArray array, jsize length) const {
+  if (length <= 0) return {};
+  MallocBlock block(static_cast<std::uint8_t*>(std::malloc(static_cast<size_t>(length))));
+  if (!block) throw Error("Cannot allocate " + std::to_string(length) + " bytes");
+  env_->GetByteArrayRegion(array, 0, length, reinterpret_cast<jbyte*>(block.get()));
+  checkJava(env_, "GetByteArrayRegion");
+  return block;
 }
 
 LocalRef<jstring> Jni::newString(std::u16string_view text) const {

@@ -5,8 +5,11 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bridge/errors.h"
 #include "bridge/jni_refs.h"
@@ -18,6 +21,12 @@ void checkJava(JNIEnv* env, const char* what);
 
 // Clears the pending Java exception and describes it as "class: message" ("" when none is pending).
 std::string takeJavaException(JNIEnv* env);
+
+// A block of bytes from malloc, freed with free unless released.
+struct FreeDeleter {
+  void operator()(std::uint8_t* block) const noexcept { std::free(block); }
+};
+using MallocBlock = std::unique_ptr<std::uint8_t[], FreeDeleter>;
 
 // A method or field identifier together with its name, for error messages.
 struct Method {
@@ -35,7 +44,8 @@ class Jni {
   JNIEnv* env() const { return env_; }
 
   // A class by its JNI name ("com/example/Foo"). On a thread that the library attached itself the lookup goes
-  // through the class loader of the module classes, as FindClass there would only see the system class loader.
+  // through the class loader of the module classes, as FindClass there would only see the system class loader;
+  // elsewhere FindClass comes first and that loader is the fallback.
   LocalRef<jclass> findClass(const char* name) const;
   LocalRef<jclass> classOf(jobject object) const { return {env_, env_->GetObjectClass(object)}; }
   Method method(jclass cls, const char* name, const char* signature) const;
@@ -97,8 +107,17 @@ class Jni {
   LocalRef<jbyteArray> newByteArray(const std::uint8_t* data, jsize size) const;
   LocalRef<jfloatArray> newFloatArray(jsize length) const;
   LocalRef<jstring> newString(std::u16string_view text) const;
+  bool isInstanceOf(jobject object, jclass cls) const { return env_->IsInstanceOf(object, cls) != JNI_FALSE; }
+  // A copy of a Java array's elements.
+  std::vector<jbyte> bytes(jbyteArray array) const;
+  std::vector<jint> ints(jintArray array) const;
+  std::vector<jfloat> floats(jfloatArray array) const;
+  // A malloc'd copy of the first `length` elements of a Java byte array (null for 0); raises when malloc fails.
+  MallocBlock mallocCopy(jbyteArray array, jsize length) const;
 
  private:
+  LocalRef<jclass> loadClass(jobject loader, const char* name) const;
+
   template <typename T>
   T checked(T value, const char* what) const {
     checkJava(env_, what);
