@@ -25,8 +25,8 @@ void defineGlobal(jsi::Runtime& rt, const char* name, unsigned paramCount, jsi::
   jsi::Object global = rt.global();
   if (global.hasProperty(rt, name)) return;
   auto propertyName = jsi::PropNameID::forAscii(rt, name);
-  global.setProperty(rt, propertyName, jsi::Function::createFromHostFunction(rt, propertyName, paramCount,
-                                                                             std::move(function)));
+  global.setProperty(rt, propertyName,
+                     jsi::Function::createFromHostFunction(rt, propertyName, paramCount, std::move(function)));
 }
 
 jsi::Value notAvailableYet(jsi::Runtime& rt, const Args& args) {

@@ -16,8 +16,8 @@ struct HostFunction {
 };
 
 // Runs a body; native errors become JS errors carrying their message.
-facebook::jsi::Value invoke(facebook::jsi::Runtime& rt, const HostFunction& function,
-                            const facebook::jsi::Value* args, size_t count);
+facebook::jsi::Value invoke(facebook::jsi::Runtime& rt, const HostFunction& function, const facebook::jsi::Value* args,
+                            size_t count);
 
 // Defines `name` on the global object unless the global object already has a property of that name.
 void defineGlobal(facebook::jsi::Runtime& rt, const char* name, unsigned paramCount,

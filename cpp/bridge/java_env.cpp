@@ -25,7 +25,10 @@ JNIEnv* environmentOf(JavaVM* vm, bool& attached) {
 
 }  // namespace
 
-JavaEnv::JavaEnv(jint frameCapacity) : env_(environmentOf(gJvm, attached_)), jni_(env_) {
+JavaEnv::JavaEnv(jint frameCapacity) {
+  // Set in the body: a member initializer would run before attached_'s own default initializer reset it.
+  env_ = environmentOf(gJvm, attached_);
+  jni_ = Jni(env_);
   outerAttachedByLibrary_ = tAttachedByLibrary;
   if (attached_) tAttachedByLibrary = true;
   if (frameCapacity > 0) {

@@ -44,4 +44,93 @@ inline constexpr const char* kReturnsInt = "()I";
 inline constexpr const char* kReturnsBoolean = "()Z";
 inline constexpr const char* kGetValues = "([F)V";
 
+// Captures and the captured result's item classes.
+namespace capture {
+inline constexpr const char* kCaptureImageData =
+    "(Lcom/norvantic/core/basic_structures/ImageData;Ljava/lang/String;)Lcom/norvantic/lmr/CapturedResult;";
+inline constexpr const char* kCaptureFile = "(Ljava/lang/String;Ljava/lang/String;)Lcom/norvantic/lmr/CapturedResult;";
+inline constexpr const char* kCaptureFileBytes = "([BLjava/lang/String;)Lcom/norvantic/lmr/CapturedResult;";
+
+inline constexpr const char* kBarcodeResultItem = "com/norvantic/sym/BarcodeResultItem";
+inline constexpr const char* kECISegment = "com/norvantic/sym/ECISegment";
+inline constexpr const char* kOneDCodeDetails = "com/norvantic/sym/OneDCodeDetails";
+inline constexpr const char* kQRCodeDetails = "com/norvantic/sym/QRCodeDetails";
+inline constexpr const char* kAztecDetails = "com/norvantic/sym/AztecDetails";
+inline constexpr const char* kPDF417Details = "com/norvantic/sym/PDF417Details";
+inline constexpr const char* kDataMatrixDetails = "com/norvantic/sym/DataMatrixDetails";
+inline constexpr const char* kTextLineResultItem = "com/norvantic/txt/TextLineResultItem";
+inline constexpr const char* kCharacterResult = "com/norvantic/txt/CharacterResult";
+inline constexpr const char* kDetectedQuadResultItem = "com/norvantic/pgs/DetectedQuadResultItem";
+inline constexpr const char* kDeskewedImageResultItem = "com/norvantic/pgs/DeskewedImageResultItem";
+inline constexpr const char* kEnhancedImageResultItem = "com/norvantic/pgs/EnhancedImageResultItem";
+inline constexpr const char* kParsedResultItem = "com/norvantic/lex/ParsedResultItem";
+inline constexpr const char* kBase64 = "android/util/Base64";
+inline constexpr const char* kRange = "android/util/Range";
+inline constexpr const char* kFloat = "java/lang/Float";
+inline constexpr const char* kJavaString = "java/lang/String";
+inline constexpr const char* kHashMap = "java/util/HashMap";
+inline constexpr const char* kSet = "java/util/Set";
+
+inline constexpr const char* kChar = "C";
+inline constexpr const char* kReturnsLong = "()J";
+inline constexpr const char* kReturnsByte = "()B";
+inline constexpr const char* kReturnsFloat = "()F";
+inline constexpr const char* kReturnsBytes = "()[B";
+inline constexpr const char* kReturnsInts = "()[I";
+inline constexpr const char* kReturnsEciSegments = "()[Lcom/norvantic/sym/ECISegment;";
+inline constexpr const char* kReturnsDetails = "()Lcom/norvantic/sym/BarcodeDetails;";
+inline constexpr const char* kReturnsRange = "()Landroid/util/Range;";
+inline constexpr const char* kReturnsComparable = "()Ljava/lang/Comparable;";
+inline constexpr const char* kEncodeToString = "([BI)Ljava/lang/String;";
+inline constexpr const char* kReturnsCharacterResults = "()[Lcom/norvantic/txt/CharacterResult;";
+inline constexpr const char* kReturnsHashMap = "()Ljava/util/HashMap;";
+inline constexpr const char* kReturnsSet = "()Ljava/util/Set;";
+inline constexpr const char* kReturnsObjectArray = "()[Ljava/lang/Object;";
+inline constexpr const char* kStringToString = "(Ljava/lang/String;)Ljava/lang/String;";
+inline constexpr const char* kStringToInt = "(Ljava/lang/String;)I";
+// android.util.Base64.NO_WRAP: standard alphabet, "=" padding, no line breaks.
+inline constexpr int kBase64NoWrap = 2;
+}  // namespace capture
+
+// Router images, geometry handed to Java, and the image-manager and editor-view methods: each member by its name
+// and its descriptor.
+namespace images {
+struct Member {
+  const char* name;
+  const char* descriptor;
+};
+#define ZEL_IMAGE "Lcom/norvantic/core/basic_structures/ImageData;"
+#define ZEL_QUAD "Lcom/norvantic/core/basic_structures/Quadrilateral;"
+
+inline constexpr Member kGetOriginalImage{"getOriginalImageCalledInJSI", "(Ljava/lang/String;)" ZEL_IMAGE};
+inline constexpr Member kCurrentDeskewedImages{"currentDeskewedImages", kImageDataArray};
+inline constexpr Member kCurrentEnhancedImages{"currentEnhancedImages", kImageDataArray};
+
+inline constexpr Member kPointConstructor{"<init>", "(II)V"};
+inline constexpr Member kQuadConstructor{"<init>", "()V"};
+inline constexpr Member kQuadPoints{"points", kPointArray};
+inline constexpr Member kNVRectConstructor{"<init>", "(FFFFZ)V"};
+
+inline constexpr Member kSetOriginalImage{"setOriginalImageCalledInJSI", "(" ZEL_IMAGE "I)V"};
+
+inline constexpr Member kSaveToFile{"saveToFileCalledInJsi", "(" ZEL_IMAGE "Ljava/lang/String;Z)V"};
+inline constexpr Member kReadFromFile{"readFromFileCalledInJsi", "(Ljava/lang/String;)" ZEL_IMAGE};
+inline constexpr Member kReadFromMemory{"readFromMemoryCalledInJsi", "([B)" ZEL_IMAGE};
+inline constexpr Member kSaveToMemory{"saveToMemoryCalledInJsi", "(" ZEL_IMAGE "I)[B"};
+
+inline constexpr Member kDrawOnImage{"drawOnImageCalledInJsi", "(" ZEL_IMAGE "[" ZEL_QUAD "II)" ZEL_IMAGE};
+inline constexpr Member kCropImage{"cropImageCalledInJsi",
+                                   "(" ZEL_IMAGE "Lcom/norvantic/core/basic_structures/NVRect;)" ZEL_IMAGE};
+inline constexpr Member kCropAndDeskewImage{"cropAndDeskewImageCalledInJsi", "(" ZEL_IMAGE ZEL_QUAD "III)" ZEL_IMAGE};
+inline constexpr Member kAdjustBrightness{"adjustBrightnessCalledInJsi", "(" ZEL_IMAGE "I)" ZEL_IMAGE};
+inline constexpr Member kAdjustContrast{"adjustContrastCalledInJsi", "(" ZEL_IMAGE "I)" ZEL_IMAGE};
+inline constexpr Member kFilterImage{"filterImageCalledInJsi", "(" ZEL_IMAGE "I)" ZEL_IMAGE};
+inline constexpr Member kConvertToGray{"convertToGrayCalledInJsi", "(" ZEL_IMAGE "FFF)" ZEL_IMAGE};
+inline constexpr Member kConvertToBinaryGlobal{"convertToBinaryGlobalCalledInJsi", "(" ZEL_IMAGE "IZ)" ZEL_IMAGE};
+inline constexpr Member kConvertToBinaryLocal{"convertToBinaryLocalCalledInJsi", "(" ZEL_IMAGE "IIZ)" ZEL_IMAGE};
+
+#undef ZEL_QUAD
+#undef ZEL_IMAGE
+}  // namespace images
+
 }  // namespace zel::java

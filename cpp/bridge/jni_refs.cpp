@@ -9,6 +9,13 @@ LocalFrame::LocalFrame(JNIEnv* env, jint capacity) : env_(env) {
   pushed_ = true;
 }
 
+MonitorLock::MonitorLock(JNIEnv* env, jobject object) : env_(env), object_(object) {
+  if (env_->MonitorEnter(object_) != JNI_OK) {
+    checkJava(env_, "MonitorEnter");
+    throw Error("Cannot enter the monitor of a Java object");
+  }
+}
+
 StringChars::StringChars(JNIEnv* env, jstring string) : env_(env), string_(string) {
   if (string_ == nullptr) return;
   length_ = env_->GetStringLength(string_);

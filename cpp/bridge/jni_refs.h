@@ -68,6 +68,20 @@ jobject inLocalFrame(JNIEnv* env, jint capacity, Body&& body) {
   return frame.pop(result);
 }
 
+// Holds an object's Java monitor (a `synchronized` block on it) from construction to destruction.
+class MonitorLock {
+ public:
+  // Raises an error when the monitor cannot be entered.
+  MonitorLock(JNIEnv* env, jobject object);
+  MonitorLock(const MonitorLock&) = delete;
+  MonitorLock& operator=(const MonitorLock&) = delete;
+  ~MonitorLock() { env_->MonitorExit(object_); }
+
+ private:
+  JNIEnv* env_;
+  jobject object_;
+};
+
 // The UTF-16 characters of a Java string, released on destruction.
 class StringChars {
  public:

@@ -20,8 +20,8 @@ class Args {
   facebook::jsi::Object object(size_t index) const { return (*this)[index].asObject(rt_); }
   // The string's UTF-16 code units, exactly as JS holds them.
   std::u16string string(size_t index) const { return (*this)[index].asString(rt_).utf16(rt_); }
-  std::int32_t int32(size_t index) const;   // the number rule: truncation, saturation, NaN gives 0
-  float float32(size_t index) const;        // rounded to the nearest float
+  std::int32_t int32(size_t index) const;  // the number rule: truncation, saturation, NaN gives 0
+  float float32(size_t index) const;       // rounded to the nearest float
   bool boolean(size_t index) const { return (*this)[index].asBool(); }
   // An object that must be an ArrayBuffer.
   facebook::jsi::ArrayBuffer arrayBuffer(size_t index) const;

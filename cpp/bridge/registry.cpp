@@ -1,4 +1,5 @@
 #include "bridge/registry.h"
+
 #include <utility>
 
 JavaVM* gJvm = nullptr;
@@ -48,6 +49,7 @@ void recordClassLoader(JNIEnv* env, jobject module) {
   jmethodID getClassLoader =
       classClass != nullptr ? env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;") : nullptr;
   jobject loader = getClassLoader != nullptr ? env->CallObjectMethod(moduleClass, getClassLoader) : nullptr;
+  if (env->ExceptionCheck()) loader = nullptr;  // the exception is cleared below
   if (loader != nullptr && (gClassLoader == nullptr || !env->IsSameObject(gClassLoader, loader))) {
     if (gClassLoader != nullptr) env->DeleteGlobalRef(gClassLoader);
     gClassLoader = env->NewGlobalRef(loader);

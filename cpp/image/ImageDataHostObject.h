@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-class ImageDataHostObject : public facebook::jsi::HostObject,
-                            public std::enable_shared_from_this<ImageDataHostObject> {
+class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable_shared_from_this<ImageDataHostObject> {
  public:
   std::int32_t width = 0;
   std::int32_t height = 0;

@@ -19,9 +19,8 @@ class MutableRawBuffer : public facebook::jsi::MutableBuffer {
   uint8_t* data() override { return data_; }
 
   // A new JS ArrayBuffer over the bytes; the runtime keeps the buffer object until it collects the ArrayBuffer.
-  static facebook::jsi::ArrayBuffer makeArrayBuffer(facebook::jsi::Runtime& rt, unsigned char* data,
-                                                    unsigned int size, bool ownsData,
-                                                    std::shared_ptr<void> keepAlive = {});
+  static facebook::jsi::ArrayBuffer makeArrayBuffer(facebook::jsi::Runtime& rt, unsigned char* data, unsigned int size,
+                                                    bool ownsData, std::shared_ptr<void> keepAlive = {});
 
  private:
   unsigned char* data_;

@@ -43,13 +43,7 @@ void getHOFromJImageData(JNIEnv* env, jobject jImage, ImageDataHostObject& image
   if (bytes) {
     auto array = static_cast<jbyteArray>(bytes.get());
     jsize length = jni.length(array);
-    unsigned char* block = nullptr;
-    if (length > 0) {
-      block = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(length)));
-      if (block == nullptr) throw zel::Error("Cannot allocate " + std::to_string(length) + " bytes for an image");
-      env->GetByteArrayRegion(array, 0, length, reinterpret_cast<jbyte*>(block));
-    }
-    image.adoptBytes(block, length);
+    image.adoptBytes(jni.mallocCopy(array, length).release(), length);
   }
   image.width = jni.getInt(jImage, widthField);
   image.height = jni.getInt(jImage, heightField);

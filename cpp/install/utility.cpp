@@ -2,25 +2,273 @@
 
 #include <jsi/jsi.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "bridge/install.h"
+#include "bridge/java_env.h"
+#include "bridge/java_names.h"
+#include "bridge/registry.h"
+#include "conversion/geometry.h"
+#include "image/MutableRawBuffer.h"
+#include "image/image_bridge.h"
 
 namespace jsi = facebook::jsi;
+using zel::LocalRef;
+using zel::java::images::Member;
+namespace images = zel::java::images;
 
 namespace {
 
-constexpr zel::HostFunction kImageIO_saveToFile{"imageIO_saveToFile", 3, zel::notAvailableYet};
-constexpr zel::HostFunction kImageIO_readFromFile{"imageIO_readFromFile", 1, zel::notAvailableYet};
-constexpr zel::HostFunction kImageIO_readFromMemory{"imageIO_readFromMemory", 1, zel::notAvailableYet};
-constexpr zel::HostFunction kImageIO_saveToMemory{"imageIO_saveToMemory", 2, zel::notAvailableYet};
-constexpr zel::HostFunction kImageDrawer_drawOnImage{"imageDrawer_drawOnImage", 4, zel::notAvailableYet};
-constexpr zel::HostFunction kImageProcessor_cropImage{"imageProcessor_cropImage", 2, zel::notAvailableYet};
-constexpr zel::HostFunction kImageProcessor_cropAndDeskewImage{"imageProcessor_cropAndDeskewImage", 5, zel::notAvailableYet};
-constexpr zel::HostFunction kImageProcessor_adjustBrightness{"imageProcessor_adjustBrightness", 2, zel::notAvailableYet};
-constexpr zel::HostFunction kImageProcessor_adjustContrast{"imageProcessor_adjustContrast", 2, zel::notAvailableYet};
-constexpr zel::HostFunction kImageProcessor_filterImage{"imageProcessor_filterImage", 2, zel::notAvailableYet};
-constexpr zel::HostFunction kImageProcessor_convertToGray{"imageProcessor_convertToGray", 4, zel::notAvailableYet};
-constexpr zel::HostFunction kImageProcessor_convertToBinaryGlobal{"imageProcessor_convertToBinaryGlobal", 3, zel::notAvailableYet};
-constexpr zel::HostFunction kImageProcessor_convertToBinaryLocal{"imageProcessor_convertToBinaryLocal", 4, zel::notAvailableYet};
+// One call of an image-manager module method, made inside its own Java environment.
+class ImageManagerCall {
+ public:
+  ImageManagerCall()
+      : module_(scope_.module(jImageManagerModule, zel::java::module::kImageManagerName)),
+        class_(scope_.jni().classOf(module_.get())) {}
+
+  JNIEnv* env() const { return scope_.env(); }
+  const zel::Jni& jni() const { return scope_.jni(); }
+
+  // A new Java ImageData holding a copy of the image's bytes.
+  LocalRef<jobject> javaImage(const ImageDataHostObject& image) const {
+    return {env(), jsiConversion::core::getJImageDataFromHO(env(), image)};
+  }
+
+  template <typename... A>
+  void callVoid(const Member& method, A... args) const {
+    jni().callVoid(module_.get(), lookUp(method), args...);
+  }
+  template <typename... A>
+  LocalRef<jobject> callObject(const Member& method, A... args) const {
+    return jni().callObject(module_.get(), lookUp(method), args...);
+  }
+  // Calls a method that returns an ImageData: its image with a native copy of the bytes, empty for null.
+  template <typename... A>
+  ImageDataHostObject callImage(const Member& method, A... args) const {
+    LocalRef<jobject> jImage = callObject(method, args...);
+    ImageDataHostObject image;
+    jsiConversion::core::getHOFromJImageData(env(), jImage.get(), image);
+    return image;
+  }
+
+ private:
+  zel::Method lookUp(const Member& method) const { return jni().method(class_.get(), method.name, method.descriptor); }
+
+  zel::JavaEnv scope_{16};
+  LocalRef<jobject> module_;
+  LocalRef<jclass> class_;
+};
+
+// Processing without geometry: `method` with a Java copy of the image followed by `args`.
+template <typename... A>
+ImageDataHostObject processImage(const Member& method, const ImageDataHostObject& image, A... args) {
+  ImageManagerCall call;
+  LocalRef<jobject> jImage = call.javaImage(image);
+  return call.callImage(method, jImage.get(), args...);
+}
+
+jboolean javaBoolean(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
+
+}  // namespace
+
+// Image input/output.
+
+void saveImageDataHOToFile(const ImageDataHostObject& image, const std::u16string& path, bool overwrite) {
+  ImageManagerCall call;
+  LocalRef<jobject> jImage = call.javaImage(image);
+  LocalRef<jstring> jPath = call.jni().newString(path);
+  call.callVoid(images::kSaveToFile, jImage.get(), jPath.get(), javaBoolean(overwrite));
+}
+
+ImageDataHostObject readImageDataHOFromFile(const std::u16string& path) {
+  ImageManagerCall call;
+  LocalRef<jstring> jPath = call.jni().newString(path);
+  return call.callImage(images::kReadFromFile, jPath.get());
+}
+
+ImageDataHostObject readImageDataHOFromMemory(const std::uint8_t* data, size_t length) {
+  if (length > static_cast<size_t>(INT32_MAX)) {
+    throw zel::Error("An ArrayBuffer of " + std::to_string(length) + " bytes is too long for a Java array");
+  }
+  ImageManagerCall call;
+  LocalRef<jbyteArray> bytes = call.jni().newByteArray(data, static_cast<jsize>(length));
+  return call.callImage(images::kReadFromMemory, bytes.get());
+}
+
+// The encoded bytes in a new ArrayBuffer that owns a native copy of them (freed when the engine collects it); a
+// null Java array gives an empty ArrayBuffer.
+jsi::ArrayBuffer saveImageDataHOToMemory(jsi::Runtime& rt, const ImageDataHostObject& image, int fileFormat) {
+  ImageManagerCall call;
+  LocalRef<jobject> jImage = call.javaImage(image);
+  LocalRef<jobject> bytes = call.callObject(images::kSaveToMemory, jImage.get(), jint{fileFormat});
+  auto array = static_cast<jbyteArray>(bytes.get());
+  const jsize length = array != nullptr ? call.jni().length(array) : 0;
+  zel::MallocBlock block = call.jni().mallocCopy(array, length);
+  // The buffer takes the block only once it exists, so no failure on the way leaks or double-frees it.
+  auto buffer = std::make_shared<MutableRawBuffer>(block.get(), static_cast<unsigned int>(length), true);
+  block.release();
+  return jsi::ArrayBuffer(rt, std::move(buffer));
+}
+
+// Image processing and drawing. Geometry is converted once the Java image exists.
+
+ImageDataHostObject drawOnImage(jsi::Runtime& rt, const ImageDataHostObject& image, const jsi::Array& quads, int color,
+                                int thickness) {
+  ImageManagerCall call;
+  LocalRef<jobject> jImage = call.javaImage(image);
+  LocalRef<jobjectArray> jQuads = jsQuadArrayToJobjectArray(rt, call.env(), quads);
+  return call.callImage(images::kDrawOnImage, jImage.get(), jQuads.get(), jint{color}, jint{thickness});
+}
+
+ImageDataHostObject cropImage(jsi::Runtime& rt, const ImageDataHostObject& image, const jsi::Object& rect) {
+  ImageManagerCall call;
+  LocalRef<jobject> jImage = call.javaImage(image);
+  LocalRef<jobject> jRect = jsNvRectToJobject(rt, call.env(), rect);
+  return call.callImage(images::kCropImage, jImage.get(), jRect.get());
+}
+
+ImageDataHostObject cropAndDeskewImage(jsi::Runtime& rt, const ImageDataHostObject& image, const jsi::Object& quad,
+                                       int dstWidth, int dstHeight, int padding) {
+  ImageManagerCall call;
+  LocalRef<jobject> jImage = call.javaImage(image);
+  LocalRef<jobject> jQuad = jsQuadToJobject(rt, call.env(), quad);
+  return call.callImage(images::kCropAndDeskewImage, jImage.get(), jQuad.get(), jint{dstWidth}, jint{dstHeight},
+                        jint{padding});
+}
+
+// Selector 0 adjusts the brightness, 1 the contrast; 2, and any other value, filters the image.
+ImageDataHostObject adjustOrFilter(const ImageDataHostObject& image, int value, int selector) {
+  const Member& method = selector == 0   ? images::kAdjustBrightness
+                         : selector == 1 ? images::kAdjustContrast
+                                         : images::kFilterImage;
+  return processImage(method, image, jint{value});
+}
+
+ImageDataHostObject convertToGray(const ImageDataHostObject& image, float rWeight, float gWeight, float bWeight) {
+  // Floats travel through the variadic call as doubles; the method receives them as floats.
+  return processImage(images::kConvertToGray, image, static_cast<jdouble>(rWeight), static_cast<jdouble>(gWeight),
+                      static_cast<jdouble>(bWeight));
+}
+
+ImageDataHostObject convertToBinaryGlobal(const ImageDataHostObject& image, int threshold, bool invert) {
+  return processImage(images::kConvertToBinaryGlobal, image, jint{threshold}, javaBoolean(invert));
+}
+
+ImageDataHostObject convertToBinaryLocal(const ImageDataHostObject& image, int blockSize, int compensation,
+                                         bool invert) {
+  return processImage(images::kConvertToBinaryLocal, image, jint{blockSize}, jint{compensation}, javaBoolean(invert));
+}
+
+namespace {
+
+ImageDataHostObject imageArgument(jsi::Runtime& rt, const zel::Args& args, size_t index) {
+  return ImageDataHostObject::getHOFromObject(rt, args.object(index));
+}
+
+// A processed image for JS; undefined when the Java side gave no bytes.
+jsi::Value imageOrUndefined(jsi::Runtime& rt, const ImageDataHostObject& image) {
+  if (image.buffer == nullptr) return jsi::Value::undefined();
+  return image.toJsObject(rt);
+}
+
+// Arguments are decoded one statement each, first to last, so the first bad one is the one reported.
+
+jsi::Value saveToFileBody(jsi::Runtime& rt, const zel::Args& args) {
+  ImageDataHostObject image = imageArgument(rt, args, 0);
+  std::u16string path = args.string(1);
+  bool overwrite = args.boolean(2);
+  saveImageDataHOToFile(image, path, overwrite);
+  return jsi::Value::undefined();
+}
+
+jsi::Value readFromFileBody(jsi::Runtime& rt, const zel::Args& args) {
+  return readImageDataHOFromFile(args.string(0)).toJsObject(rt);
+}
+
+jsi::Value readFromMemoryBody(jsi::Runtime& rt, const zel::Args& args) {
+  jsi::ArrayBuffer bytes = args.arrayBuffer(0);
+  return readImageDataHOFromMemory(bytes.data(rt), bytes.size(rt)).toJsObject(rt);
+}
+
+jsi::Value saveToMemoryBody(jsi::Runtime& rt, const zel::Args& args) {
+  ImageDataHostObject image = imageArgument(rt, args, 0);
+  int fileFormat = args.int32(1);
+  return saveImageDataHOToMemory(rt, image, fileFormat);
+}
+
+jsi::Value drawOnImageBody(jsi::Runtime& rt, const zel::Args& args) {
+  ImageDataHostObject image = imageArgument(rt, args, 0);
+  jsi::Array quads = args.object(1).asArray(rt);
+  int color = args.int32(2);
+  int thickness = args.int32(3);
+  return drawOnImage(rt, image, quads, color, thickness).toJsObject(rt);
+}
+
+jsi::Value cropImageBody(jsi::Runtime& rt, const zel::Args& args) {
+  ImageDataHostObject image = imageArgument(rt, args, 0);
+  jsi::Object rect = args.object(1);
+  return cropImage(rt, image, rect).toJsObject(rt);
+}
+
+jsi::Value cropAndDeskewImageBody(jsi::Runtime& rt, const zel::Args& args) {
+  ImageDataHostObject image = imageArgument(rt, args, 0);
+  jsi::Object quad = args.object(1);
+  int dstWidth = args.int32(2);
+  int dstHeight = args.int32(3);
+  int padding = args.int32(4);
+  return imageOrUndefined(rt, cropAndDeskewImage(rt, image, quad, dstWidth, dstHeight, padding));
+}
+
+template <int Selector>
+jsi::Value adjustOrFilterBody(jsi::Runtime& rt, const zel::Args& args) {
+  ImageDataHostObject image = imageArgument(rt, args, 0);
+  int value = args.int32(1);
+  return imageOrUndefined(rt, adjustOrFilter(image, value, Selector));
+}
+
+jsi::Value convertToGrayBody(jsi::Runtime& rt, const zel::Args& args) {
+  ImageDataHostObject image = imageArgument(rt, args, 0);
+  float rWeight = args.float32(1);
+  float gWeight = args.float32(2);
+  float bWeight = args.float32(3);
+  return imageOrUndefined(rt, convertToGray(image, rWeight, gWeight, bWeight));
+}
+
+jsi::Value convertToBinaryGlobalBody(jsi::Runtime& rt, const zel::Args& args) {
+  ImageDataHostObject image = imageArgument(rt, args, 0);
+  int threshold = args.int32(1);
+  bool invert = args.boolean(2);
+  return imageOrUndefined(rt, convertToBinaryGlobal(image, threshold, invert));
+}
+
+jsi::Value convertToBinaryLocalBody(jsi::Runtime& rt, const zel::Args& args) {
+  ImageDataHostObject image = imageArgument(rt, args, 0);
+  int blockSize = args.int32(1);
+  int compensation = args.int32(2);
+  bool invert = args.boolean(3);
+  return imageOrUndefined(rt, convertToBinaryLocal(image, blockSize, compensation, invert));
+}
+
+constexpr zel::HostFunction kImageIO_saveToFile{"imageIO_saveToFile", 3, saveToFileBody};
+constexpr zel::HostFunction kImageIO_readFromFile{"imageIO_readFromFile", 1, readFromFileBody};
+constexpr zel::HostFunction kImageIO_readFromMemory{"imageIO_readFromMemory", 1, readFromMemoryBody};
+constexpr zel::HostFunction kImageIO_saveToMemory{"imageIO_saveToMemory", 2, saveToMemoryBody};
+constexpr zel::HostFunction kImageDrawer_drawOnImage{"imageDrawer_drawOnImage", 4, drawOnImageBody};
+constexpr zel::HostFunction kImageProcessor_cropImage{"imageProcessor_cropImage", 2, cropImageBody};
+constexpr zel::HostFunction kImageProcessor_cropAndDeskewImage{"imageProcessor_cropAndDeskewImage", 5,
+                                                               cropAndDeskewImageBody};
+constexpr zel::HostFunction kImageProcessor_adjustBrightness{"imageProcessor_adjustBrightness", 2,
+                                                             adjustOrFilterBody<0>};
+constexpr zel::HostFunction kImageProcessor_adjustContrast{"imageProcessor_adjustContrast", 2, adjustOrFilterBody<1>};
+constexpr zel::HostFunction kImageProcessor_filterImage{"imageProcessor_filterImage", 2, adjustOrFilterBody<2>};
+constexpr zel::HostFunction kImageProcessor_convertToGray{"imageProcessor_convertToGray", 4, convertToGrayBody};
+constexpr zel::HostFunction kImageProcessor_convertToBinaryGlobal{"imageProcessor_convertToBinaryGlobal", 3,
+                                                                  convertToBinaryGlobalBody};
+constexpr zel::HostFunction kImageProcessor_convertToBinaryLocal{"imageProcessor_convertToBinaryLocal", 4,
+                                                                 convertToBinaryLocalBody};
 
 }  // namespace
 
@@ -31,13 +279,21 @@ void install_imageIO_readFromMemory(jsi::Runtime& rt) { zel::installGlobal<kImag
 void install_imageIO_saveToMemory(jsi::Runtime& rt) { zel::installGlobal<kImageIO_saveToMemory>(rt); }
 void install_imageDrawer_drawOnImage(jsi::Runtime& rt) { zel::installGlobal<kImageDrawer_drawOnImage>(rt); }
 void install_imageProcessor_cropImage(jsi::Runtime& rt) { zel::installGlobal<kImageProcessor_cropImage>(rt); }
-void install_imageProcessor_cropAndDeskewImage(jsi::Runtime& rt) { zel::installGlobal<kImageProcessor_cropAndDeskewImage>(rt); }
-void install_imageProcessor_adjustBrightness(jsi::Runtime& rt) { zel::installGlobal<kImageProcessor_adjustBrightness>(rt); }
+void install_imageProcessor_cropAndDeskewImage(jsi::Runtime& rt) {
+  zel::installGlobal<kImageProcessor_cropAndDeskewImage>(rt);
+}
+void install_imageProcessor_adjustBrightness(jsi::Runtime& rt) {
+  zel::installGlobal<kImageProcessor_adjustBrightness>(rt);
+}
 void install_imageProcessor_adjustContrast(jsi::Runtime& rt) { zel::installGlobal<kImageProcessor_adjustContrast>(rt); }
 void install_imageProcessor_filterImage(jsi::Runtime& rt) { zel::installGlobal<kImageProcessor_filterImage>(rt); }
 void install_imageProcessor_convertToGray(jsi::Runtime& rt) { zel::installGlobal<kImageProcessor_convertToGray>(rt); }
-void install_imageProcessor_convertToBinaryGlobal(jsi::Runtime& rt) { zel::installGlobal<kImageProcessor_convertToBinaryGlobal>(rt); }
-void install_imageProcessor_convertToBinaryLocal(jsi::Runtime& rt) { zel::installGlobal<kImageProcessor_convertToBinaryLocal>(rt); }
+void install_imageProcessor_convertToBinaryGlobal(jsi::Runtime& rt) {
+  zel::installGlobal<kImageProcessor_convertToBinaryGlobal>(rt);
+}
+void install_imageProcessor_convertToBinaryLocal(jsi::Runtime& rt) {
+  zel::installGlobal<kImageProcessor_convertToBinaryLocal>(rt);
+}
 }  // namespace jsi_install::utility
 
 void install_imageManager_methods(jsi::Runtime& rt) {

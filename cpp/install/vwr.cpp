@@ -3,12 +3,36 @@
 #include <jsi/jsi.h>
 
 #include "bridge/install.h"
+#include "bridge/java_env.h"
+#include "bridge/java_names.h"
+#include "bridge/registry.h"
+#include "image/image_bridge.h"
 
 namespace jsi = facebook::jsi;
+using zel::LocalRef;
+
+// Hands the editor view a Java copy of the image, as its original image.
+void setOriginalImageDataHOToEditorView(const ImageDataHostObject& image, int viewId) {
+  zel::JavaEnv scope(8);
+  const zel::Jni& jni = scope.jni();
+  LocalRef<jobject> editorView = scope.module(jImageEditorViewModule, zel::java::module::kEditorViewName);
+  LocalRef<jclass> editorViewClass = jni.classOf(editorView.get());
+  const auto& member = zel::java::images::kSetOriginalImage;
+  zel::Method setOriginalImage = jni.method(editorViewClass.get(), member.name, member.descriptor);
+  LocalRef<jobject> jImage(scope.env(), jsiConversion::core::getJImageDataFromHO(scope.env(), image));
+  jni.callVoid(editorView.get(), setOriginalImage, jImage.get(), jint{viewId});
+}
 
 namespace {
 
-constexpr zel::HostFunction kEditorView_setOriginalImage{"editorView_setOriginalImage", 2, zel::notAvailableYet};
+// The view id comes first in JS and last in Java; the image is decoded first, so its error wins.
+constexpr zel::HostFunction kEditorView_setOriginalImage{
+    "editorView_setOriginalImage", 2, [](jsi::Runtime& rt, const zel::Args& args) -> jsi::Value {
+      ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(1));
+      int viewId = args.int32(0);
+      setOriginalImageDataHOToEditorView(image, viewId);
+      return jsi::Value::undefined();
+    }};
 
 }  // namespace
 
@@ -16,6 +40,4 @@ namespace jsi_install::vwr {
 void install_editorView_setOriginalImage(jsi::Runtime& rt) { zel::installGlobal<kEditorView_setOriginalImage>(rt); }
 }  // namespace jsi_install::vwr
 
-void install_editorView_methods(jsi::Runtime& rt) {
-  jsi_install::vwr::install_editorView_setOriginalImage(rt);
-}
+void install_editorView_methods(jsi::Runtime& rt) { jsi_install::vwr::install_editorView_setOriginalImage(rt); }

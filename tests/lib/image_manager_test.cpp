@@ -190,6 +190,19 @@ TEST_F(ImageManager, ProcessingWorksOnAThreadWithoutAJavaEnvironment) {
   )");
 }
 
+// Per-element references are deleted as the elements are converted (-Xcheck:jni reports a frame that overflows).
+TEST_F(ImageManager, LongGeometryKeepsLocalReferencesBounded) {
+  eval(R"(
+    const points = Array.from({length: 40}, (_, i) => ({x: i, y: 100 - i}));
+    const quads = Array.from({length: 40}, () => ({points}));
+    java.returnsNull('drawOnImageCalledInJsi');
+    imageDrawer_drawOnImage(plainImage(), quads, 0, 0);
+    const received = java.calls('drawOnImageCalledInJsi')[0][1];
+    assertEq(received.length, 40);
+    assertEq(received[39], {points});
+  )");
+}
+
 TEST_F(ImageManager, InputOutputArgumentsReachJavaExactly) {
   eval(R"(
     const image = plainImage();

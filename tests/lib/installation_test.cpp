@@ -92,7 +92,7 @@ TEST_F(Installation, ExportReplacesTheModuleReferenceAndACollectedModuleRaises) 
   };
   const Case cases[] = {
       {"zeltest.ScriptedRouterModule", "captureFile('a', 'b')"},
-      {"zeltest.ScriptedEditorViewModule", "editorView_setOriginalImage({}, 0)"},
+      {"zeltest.ScriptedEditorViewModule", "editorView_setOriginalImage(0, {})"},
       {"zeltest.ScriptedImageManagerModule", "imageIO_readFromFile('a')"},
   };
   for (const Case& c : cases) {

@@ -67,6 +67,13 @@ TEST_F(RouterImages, MailboxesHandOutTheirImagesOnceAndIndependently) {
   )");
 }
 
+TEST_F(RouterImages, ManyImagesKeepLocalReferencesBounded) {
+  eval(R"(
+    java.setField('currentEnhancedImages', 'images', ...Array.from({length: 40}, (_, i) => ['image', 1, 1, 1, 0, 0, `${i}`]));
+    assertEq(getCurrentEnhancedImages().map((image) => describe(image).bytes[0]), Array.from({length: 40}, (_, i) => i));
+  )");
+}
+
 // The Java side stores into a mailbox under the router's monitor; a take that starts while it does so waits for the
 // store and gets its images instead of missing them.
 TEST_F(RouterImages, MailboxIsTakenUnderTheRoutersMonitor) {

@@ -141,7 +141,8 @@ const jsi::Value& arg(jsi::Runtime& rt, const jsi::Value* args, size_t count, si
 
 std::string stringArg(jsi::Runtime& rt, const jsi::Value* args, size_t count, size_t i, const char* function) {
   const jsi::Value& v = arg(rt, args, count, i, function);
-  if (!v.isString()) throw jsi::JSError(rt, std::string(function) + ": argument " + std::to_string(i) + " is not a string");
+  if (!v.isString())
+    throw jsi::JSError(rt, std::string(function) + ": argument " + std::to_string(i) + " is not a string");
   return v.getString(rt).utf8(rt);
 }
 
@@ -158,8 +159,8 @@ struct Context {
 };
 
 void setFunction(jsi::Runtime& rt, jsi::Object& target, const char* name, unsigned params, jsi::HostFunctionType fn) {
-  target.setProperty(rt, name, jsi::Function::createFromHostFunction(rt, jsi::PropNameID::forAscii(rt, name), params,
-                                                                     std::move(fn)));
+  target.setProperty(
+      rt, name, jsi::Function::createFromHostFunction(rt, jsi::PropNameID::forAscii(rt, name), params, std::move(fn)));
 }
 
 jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& context) {
@@ -173,8 +174,10 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
   setFunction(rt, java, "returns", 2, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
     ScopedEnv env;
     JNIEnv* e = env.get();
-    LocalRef<jstring> method(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.returns"))));
-    LocalRef<jstring> fixture(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.returns"))));
+    LocalRef<jstring> method(e,
+                             toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.returns"))));
+    LocalRef<jstring> fixture(
+        e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.returns"))));
     LocalRef<jobjectArray> specs(e, toSpecs(r, e, a, n, 2));
     e->CallStaticVoidMethod(classes().script,
                             scriptMethod(r, e, "returns", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V"),
@@ -185,7 +188,8 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
   setFunction(rt, java, "returnsNull", 1, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
     ScopedEnv env;
     JNIEnv* e = env.get();
-    LocalRef<jstring> method(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.returnsNull"))));
+    LocalRef<jstring> method(
+        e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.returnsNull"))));
     e->CallStaticVoidMethod(classes().script, scriptMethod(r, e, "returnsNull", "(Ljava/lang/String;)V"), method.get());
     throwIfJava(r, e, "java.returnsNull");
     return jsi::Value::undefined();
@@ -193,7 +197,8 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
   setFunction(rt, java, "throws", 3, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
     ScopedEnv env;
     JNIEnv* e = env.get();
-    LocalRef<jstring> method(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.throws"))));
+    LocalRef<jstring> method(e,
+                             toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.throws"))));
     LocalRef<jstring> cls(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.throws"))));
     LocalRef<jstring> message(e, toJavaString(r, e, arg(r, a, n, 2, "java.throws").toString(r)));
     e->CallStaticVoidMethod(classes().script,
@@ -205,18 +210,22 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
   setFunction(rt, java, "calls", 1, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
     ScopedEnv env;
     JNIEnv* e = env.get();
-    LocalRef<jstring> method(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.calls"))));
-    LocalRef<jstring> json(e, static_cast<jstring>(e->CallStaticObjectMethod(
-                                  classes().script, scriptMethod(r, e, "callsJson", "(Ljava/lang/String;)Ljava/lang/String;"),
-                                  method.get())));
+    LocalRef<jstring> method(e,
+                             toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.calls"))));
+    LocalRef<jstring> json(
+        e, static_cast<jstring>(e->CallStaticObjectMethod(
+               classes().script, scriptMethod(r, e, "callsJson", "(Ljava/lang/String;)Ljava/lang/String;"),
+               method.get())));
     throwIfJava(r, e, "java.calls");
     return jsonParse(r, fromJavaString(r, e, json.get()));
   });
   setFunction(rt, java, "setField", 2, [context](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
     ScopedEnv env;
     JNIEnv* e = env.get();
-    LocalRef<jstring> field(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.setField"))));
-    LocalRef<jstring> fixture(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.setField"))));
+    LocalRef<jstring> field(e,
+                            toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.setField"))));
+    LocalRef<jstring> fixture(
+        e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.setField"))));
     LocalRef<jobjectArray> specs(e, toSpecs(r, e, a, n, 2));
     e->CallStaticVoidMethod(
         classes().script,
@@ -228,11 +237,13 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
   setFunction(rt, java, "getField", 1, [context](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
     ScopedEnv env;
     JNIEnv* e = env.get();
-    LocalRef<jstring> field(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.getField"))));
-    LocalRef<jstring> json(e, static_cast<jstring>(e->CallStaticObjectMethod(
-                                  classes().script,
-                                  scriptMethod(r, e, "getFieldJson", "(Ljava/lang/Object;Ljava/lang/String;)Ljava/lang/String;"),
-                                  context->router.get(), field.get())));
+    LocalRef<jstring> field(e,
+                            toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.getField"))));
+    LocalRef<jstring> json(
+        e, static_cast<jstring>(e->CallStaticObjectMethod(
+               classes().script,
+               scriptMethod(r, e, "getFieldJson", "(Ljava/lang/Object;Ljava/lang/String;)Ljava/lang/String;"),
+               context->router.get(), field.get())));
     throwIfJava(r, e, "java.getField");
     return jsonParse(r, fromJavaString(r, e, json.get()));
   });
@@ -240,7 +251,8 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
     ScopedEnv env;
     JNIEnv* e = env.get();
     LocalRef<jstring> name(e, toJavaString(r, e, arg(r, a, n, 0, "java.registerAdapter").toString(r)));
-    e->CallStaticVoidMethod(classes().script, scriptMethod(r, e, "registerAdapter", "(Ljava/lang/String;)V"), name.get());
+    e->CallStaticVoidMethod(classes().script, scriptMethod(r, e, "registerAdapter", "(Ljava/lang/String;)V"),
+                            name.get());
     throwIfJava(r, e, "java.registerAdapter");
     return jsi::Value::undefined();
   });
@@ -255,31 +267,33 @@ void installTestGlobals(jsi::Runtime& rt, const std::shared_ptr<Context>& contex
     return jsi::Value::undefined();
   });
   global.setProperty(rt, "java", makeJavaObject(rt, context));
-  setFunction(rt, global, "runOnNewThread", 1, [context](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
-    jsi::Function fn = arg(r, a, n, 0, "runOnNewThread").asObject(r).asFunction(r);
-    std::optional<jsi::Value> result;
-    std::exception_ptr error;
-    bool leftAttached = false;
-    // The runtime is single-threaded: this (the JS) thread only waits while the new thread uses it.
-    std::thread thread([&] {
-      try {
-        result.emplace(fn.call(r));
-      } catch (...) {
-        error = std::current_exception();
-      }
-      JavaVM* vm = jvm().vm();
-      JNIEnv* env = nullptr;
-      leftAttached = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK;
-      if (leftAttached) vm->DetachCurrentThread();  // a thread must not end attached
-    });
-    thread.join();
-    context->lastThreadLeftAttached = leftAttached;
-    if (error) std::rethrow_exception(error);
-    return std::move(*result);
-  });
-  setFunction(rt, global, "lastThreadLeftAttached", 0, [context](jsi::Runtime&, const jsi::Value&, const jsi::Value*, size_t) {
-    return jsi::Value(context->lastThreadLeftAttached);
-  });
+  setFunction(rt, global, "runOnNewThread", 1,
+              [context](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
+                jsi::Function fn = arg(r, a, n, 0, "runOnNewThread").asObject(r).asFunction(r);
+                std::optional<jsi::Value> result;
+                std::exception_ptr error;
+                bool leftAttached = false;
+                // The runtime is single-threaded: this (the JS) thread only waits while the new thread uses it.
+                std::thread thread([&] {
+                  try {
+                    result.emplace(fn.call(r));
+                  } catch (...) {
+                    error = std::current_exception();
+                  }
+                  JavaVM* vm = jvm().vm();
+                  JNIEnv* env = nullptr;
+                  leftAttached = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK;
+                  if (leftAttached) vm->DetachCurrentThread();  // a thread must not end attached
+                });
+                thread.join();
+                context->lastThreadLeftAttached = leftAttached;
+                if (error) std::rethrow_exception(error);
+                return std::move(*result);
+              });
+  setFunction(rt, global, "lastThreadLeftAttached", 0,
+              [context](jsi::Runtime&, const jsi::Value&, const jsi::Value*, size_t) {
+                return jsi::Value(context->lastThreadLeftAttached);
+              });
 }
 
 std::string reportJsError(const jsi::JSError& e) {
@@ -384,7 +398,8 @@ jsi::Value ZelTest::eval(const std::string& js, std::source_location where) {
   } catch (const jsi::JSError& e) {
     ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << reportJsError(e) << "\nin: " << js;
   } catch (const jsi::JSIException& e) {
-    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "JSI exception: " << e.what() << "\nin: " << js;
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "JSI exception: " << e.what() << "\nin: " << js;
   }
   return jsi::Value::undefined();
 }

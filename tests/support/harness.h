@@ -25,8 +25,8 @@
 //   lastThreadLeftAttached()              whether that thread was still attached to the JVM after fn returned
 // Method names are the Java method names ("captureImageDataCalledInJSI", "saveToFileCalledInJsi", "getImage").
 
-#include <jni.h>
 #include <gtest/gtest.h>
+#include <jni.h>
 #include <jsi/jsi.h>
 
 #include <memory>

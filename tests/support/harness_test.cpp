@@ -1,6 +1,8 @@
 // Tests of the test harness itself: JS evaluation and assertions, scripting the Java modules, JNI misuse detection,
 // running JS on a thread without a Java environment, and the Android stand-ins the library's output depends on.
 
+#include "harness.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -9,7 +11,6 @@
 #include <limits>
 #include <thread>
 
-#include "harness.h"
 #include "zel/jni_refs.h"
 
 namespace jsi = facebook::jsi;
@@ -151,15 +152,18 @@ TEST_F(HarnessTest, ReceivedArgumentsAreRecordedExactly) {
   GlobalRef<jclass> pointClass = cls("android.graphics.Point");
   LocalRef<jobjectArray> points(env(), env()->NewObjectArray(2, pointClass.get(), point.get()));
   env()->SetObjectArrayElement(points.get(), 1, nullptr);
-  LocalRef<jobject> quad(make("com.norvantic.core.basic_structures.Quadrilateral", "([Landroid/graphics/Point;)V", points.get()));
+  LocalRef<jobject> quad(
+      make("com.norvantic.core.basic_structures.Quadrilateral", "([Landroid/graphics/Point;)V", points.get()));
   LocalRef<jobject> emptyQuad(make("com.norvantic.core.basic_structures.Quadrilateral", "()V"));
   GlobalRef<jclass> quadClass = cls("com.norvantic.core.basic_structures.Quadrilateral");
   LocalRef<jobjectArray> quads(env(), env()->NewObjectArray(3, quadClass.get(), quad.get()));
   env()->SetObjectArrayElement(quads.get(), 1, nullptr);
   env()->SetObjectArrayElement(quads.get(), 2, emptyQuad.get());
   LocalRef<jobject> image(make("com.norvantic.core.basic_structures.ImageData",
-                               "([BIIIIILcom/norvantic/core/basic_structures/ImageTag;)V", nullptr, 4, 3, 12, 7, 270, nullptr));
-  LocalRef<jobject> rect(make("com.norvantic.core.basic_structures.NVRect", "(FFFFZ)V", 0.1, 2.5, -1.0, 1e10, JNI_TRUE));
+                               "([BIIIIILcom/norvantic/core/basic_structures/ImageTag;)V", nullptr, 4, 3, 12, 7, 270,
+                               nullptr));
+  LocalRef<jobject> rect(
+      make("com.norvantic.core.basic_structures.NVRect", "(FFFFZ)V", 0.1, 2.5, -1.0, 1e10, JNI_TRUE));
 
   call(module, "drawOnImageCalledInJsi",
        "(Lcom/norvantic/core/basic_structures/ImageData;[Lcom/norvantic/core/basic_structures/Quadrilateral;II)"
@@ -291,7 +295,8 @@ TEST_F(HarnessTest, AndroidBase64EncodesWithAndroidFlags) {
   for (const Case& c : cases) {
     LocalRef<jbyteArray> input(env(), env()->NewByteArray(static_cast<jsize>(c.bytes.size())));
     env()->SetByteArrayRegion(input.get(), 0, static_cast<jsize>(c.bytes.size()), c.bytes.data());
-    LocalRef<jstring> out(env(), static_cast<jstring>(env()->CallStaticObjectMethod(base64.get(), encode, input.get(), c.flags)));
+    LocalRef<jstring> out(
+        env(), static_cast<jstring>(env()->CallStaticObjectMethod(base64.get(), encode, input.get(), c.flags)));
     ASSERT_EQ(zel::jvm::takeJavaException(env()), "");
     EXPECT_EQ(zel::jvm::toUtf8(env(), out.get()), c.expected) << "flags " << c.flags;
   }

@@ -1,0 +1,106 @@
+#include "conversion/geometry.h"
+
+#include <cstdint>
+#include <string>
+
+#include "bridge/java_names.h"
+#include "bridge/jni_calls.h"
+#include "bridge/numbers.h"
+#include "bridge/registry.h"
+
+namespace jsi = facebook::jsi;
+using zel::LocalRef;
+namespace java = zel::java;
+
+namespace {
+
+// A local reference to one of the geometry classes that the image-manager module records when it registers.
+LocalRef<jclass> recordedClass(JNIEnv* env, jclass weakClass, const char* name) {
+  auto cls = static_cast<jclass>(weakClass != nullptr ? env->NewLocalRef(weakClass) : nullptr);
+  if (cls == nullptr) {
+    throw zel::Error(std::string("The class ") + name +
+                     (weakClass == nullptr ? " is not known yet: the image manager module has not registered"
+                                           : " is no longer available (it was unloaded)"));
+  }
+  return {env, cls};
+}
+
+// A JS array's length as a Java array length.
+jsize javaLength(size_t length) {
+  if (length > static_cast<size_t>(INT32_MAX)) {
+    throw zel::Error("An array of " + std::to_string(length) + " elements is too long for Java");
+  }
+  return static_cast<jsize>(length);
+}
+
+double number(jsi::Runtime& rt, const jsi::Object& object, const char* name) {
+  return object.getProperty(rt, name).asNumber();
+}
+
+// A Java array of a recorded class with one entry per JS element, each element an object converted by `convert`;
+// a null conversion leaves a null entry.
+template <typename Convert>
+LocalRef<jobjectArray> javaArrayOf(jsi::Runtime& rt, JNIEnv* env, const jsi::Array& elements, jclass weakClass,
+                                   const char* className, Convert convert) {
+  const jsize count = javaLength(elements.size(rt));
+  zel::Jni jni(env);
+  LocalRef<jobjectArray> array;
+  {
+    LocalRef<jclass> elementClass = recordedClass(env, weakClass, className);
+    array = jni.newObjectArray(count, elementClass.get());
+  }
+  for (jsize i = 0; i < count; ++i) {
+    LocalRef<jobject> element = convert(rt, env, elements.getValueAtIndex(rt, static_cast<size_t>(i)).asObject(rt));
+    if (element) jni.setElement(array.get(), i, element.get());
+  }
+  return array;
+}
+
+}  // namespace
+
+LocalRef<jobject> jsPointToJobject(jsi::Runtime& rt, JNIEnv* env, const jsi::Object& point) {
+  if (!point.hasProperty(rt, "x") || !point.hasProperty(rt, "y")) return {};
+  const jint x = zel::toInt32(number(rt, point, "x"));
+  const jint y = zel::toInt32(number(rt, point, "y"));
+  zel::Jni jni(env);
+  LocalRef<jclass> cls = recordedClass(env, jclzPoint, java::kPoint);
+  zel::Method constructor =
+      jni.method(cls.get(), java::images::kPointConstructor.name, java::images::kPointConstructor.descriptor);
+  return jni.newObject(cls.get(), constructor, x, y);
+}
+
+LocalRef<jobject> jsQuadToJobject(jsi::Runtime& rt, JNIEnv* env, const jsi::Object& quad) {
+  if (!quad.hasProperty(rt, "points")) return {};
+  jsi::Array points = quad.getProperty(rt, "points").asObject(rt).asArray(rt);
+  LocalRef<jobjectArray> javaPoints = javaArrayOf(rt, env, points, jclzPoint, java::kPoint, jsPointToJobject);
+  zel::Jni jni(env);
+  LocalRef<jclass> cls = recordedClass(env, jclzQuad, java::kQuadrilateral);
+  zel::Method constructor =
+      jni.method(cls.get(), java::images::kQuadConstructor.name, java::images::kQuadConstructor.descriptor);
+  zel::Field pointsField = jni.field(cls.get(), java::images::kQuadPoints.name, java::images::kQuadPoints.descriptor);
+  LocalRef<jobject> javaQuad = jni.newObject(cls.get(), constructor);
+  jni.setObject(javaQuad.get(), pointsField, javaPoints.get());
+  return javaQuad;
+}
+
+LocalRef<jobjectArray> jsQuadArrayToJobjectArray(jsi::Runtime& rt, JNIEnv* env, const jsi::Array& quads) {
+  return javaArrayOf(rt, env, quads, jclzQuad, java::kQuadrilateral, jsQuadToJobject);
+}
+
+LocalRef<jobject> jsNvRectToJobject(jsi::Runtime& rt, JNIEnv* env, const jsi::Object& rect) {
+  for (const char* name : {"left", "top", "right", "bottom", "measuredInPercentage"}) {
+    if (!rect.hasProperty(rt, name)) return {};
+  }
+  const jfloat top = zel::toFloat(number(rt, rect, "top"));
+  const jfloat left = zel::toFloat(number(rt, rect, "left"));
+  const jfloat bottom = zel::toFloat(number(rt, rect, "bottom"));
+  const jfloat right = zel::toFloat(number(rt, rect, "right"));
+  const jboolean inPercent = rect.getProperty(rt, "measuredInPercentage").asBool() ? JNI_TRUE : JNI_FALSE;
+  zel::Jni jni(env);
+  LocalRef<jclass> cls = recordedClass(env, jclzNVRect, java::kNVRect);
+  zel::Method constructor =
+      jni.method(cls.get(), java::images::kNVRectConstructor.name, java::images::kNVRectConstructor.descriptor);
+  // Through the variadic call each float travels as a double; the constructor receives it as a float.
+  return jni.newObject(cls.get(), constructor, static_cast<jdouble>(left), static_cast<jdouble>(top),
+                       static_cast<jdouble>(right), static_cast<jdouble>(bottom), inPercent);
+}

@@ -1,0 +1,188 @@
+// Barcode items: symbology, text, bytes, location, flags, ECI segments and the symbology family's details.
+
+#include <span>
+#include <utility>
+
+#include "bridge/java_names.h"
+#include "bridge/jni_calls.h"
+#include "conversion/core.h"
+#include "conversion/results.h"
+#include "conversion/text.h"
+
+namespace jsi = facebook::jsi;
+using zel::LocalRef;
+namespace capture = zel::java::capture;
+using jsiConversion::core::As;
+using jsiConversion::core::JavaObjectReader;
+using jsiConversion::core::Property;
+
+namespace jsiConversion::sym {
+namespace {
+
+constexpr Property kBarcode[] = {
+    {"format", As::kInt64, "getFormat"},       {"formatString", As::kString, "getFormatString"},
+    {"text", As::kString, "getText"},          {"location", As::kQuad, "getLocation"},
+    {"confidence", As::kInt, "getConfidence"}, {"angle", As::kInt, "getAngle"},
+    {"moduleSize", As::kInt, "getModuleSize"}, {"isMirrored", As::kBoolean, "isMirrored"},
+    {"isDPM", As::kBoolean, "isDPM"},
+};
+
+constexpr Property kECISegment[] = {
+    {"eciValue", As::kIntField, "eciValue"},
+    {"startIndex", As::kIntField, "startIndex"},
+    {"length", As::kIntField, "length"},
+    {"charsetEncoding", As::kStringField, "charsetEncoding"},
+};
+
+// Linear codes: the three pattern ranges (see setPatternRanges), then these.
+constexpr Property kOneDCodeDetails[] = {
+    {"startCharsBytes", As::kUnsignedBytes, "getStartCharsBytes"},
+    {"stopCharsBytes", As::kUnsignedBytes, "getStopCharsBytes"},
+    {"checkDigitBytes", As::kUnsignedBytes, "getCheckDigitBytes"},
+};
+
+constexpr Property kQRCodeDetails[] = {
+    {"rows", As::kInt, "getRows"},
+    {"columns", As::kInt, "getColumns"},
+    {"errorCorrectionLevel", As::kInt, "getErrorCorrectionLevel"},
+    {"version", As::kInt, "getVersion"},
+    {"model", As::kInt, "getModel"},
+    {"mode", As::kInt, "getMode"},
+    {"page", As::kInt, "getPage"},
+    {"totalPage", As::kInt, "getTotalPage"},
+    {"parityData", As::kByte, "getParityData"},
+    {"dataMaskPattern", As::kInt, "getDataMaskPattern"},
+    {"codewords", As::kSignedBytes, "getCodewords"},
+};
+
+constexpr Property kAztecDetails[] = {
+    {"rows", As::kInt, "getRows"},
+    {"columns", As::kInt, "getColumns"},
+    {"layerNumber", As::kInt, "getLayerNumber"},
+};
+
+constexpr Property kPDF417Details[] = {
+    {"rows", As::kInt, "getRows"},
+    {"columns", As::kInt, "getColumns"},
+    {"errorCorrectionLevel", As::kInt, "getErrorCorrectionLevel"},
+    {"hasLeftRowIndicator", As::kBoolean, "hasLeftRowIndicator"},
+    {"hasRightRowIndicator", As::kBoolean, "hasRightRowIndicator"},
+    {"codewords", As::kInts, "getCodewords"},
+};
+
+constexpr Property kDataMatrixDetails[] = {
+    {"rows", As::kInt, "getRows"},
+    {"columns", As::kInt, "getColumns"},
+    {"dataRegionRows", As::kInt, "getDataRegionRows"},
+    {"dataRegionColumns", As::kInt, "getDataRegionColumns"},
+    {"dataRegionNumber", As::kInt, "getDataRegionNumber"},
+};
+
+struct DetailsShape {
+  const char* className;
+  const char* property;
+  std::span<const Property> properties;
+  bool patternRanges;
+};
+
+// Tested in this order; the first class the details object is an instance of decides its shape.
+constexpr DetailsShape kDetailsShapes[] = {
+    {capture::kOneDCodeDetails, "oneDCodeDetails", kOneDCodeDetails, true},
+    {capture::kQRCodeDetails, "qrCodeDetails", kQRCodeDetails, false},
+    {capture::kAztecDetails, "aztecDetails", kAztecDetails, false},
+    {capture::kPDF417Details, "pdf417Details", kPDF417Details, false},
+    {capture::kDataMatrixDetails, "dataMatrixDetails", kDataMatrixDetails, false},
+};
+
+// "<range>_lower" and "<range>_upper" of the start, middle and end pattern ranges; 0 and 0 for a null range.
+void setPatternRanges(jsi::Runtime& rt, const JavaObjectReader& details, jsi::Object& out) {
+  struct PatternRange {
+    const char* getter;
+    const char* lowerProperty;
+    const char* upperProperty;
+  };
+  static constexpr PatternRange kRanges[] = {
+      {"getStartPatternRange", "startPatternRange_lower", "startPatternRange_upper"},
+      {"getMiddlePatternRange", "middlePatternRange_lower", "middlePatternRange_upper"},
+      {"getEndPatternRange", "endPatternRange_lower", "endPatternRange_upper"},
+  };
+  for (const PatternRange& r : kRanges) {
+    float lower = 0;
+    float upper = 0;
+    LocalRef<jobject> range = details.callObject(r.getter, capture::kReturnsRange);
+    getUpperAndLowerFromJRange(details.jni().env(), range.get(), lower, upper);
+    out.setProperty(rt, r.lowerProperty, static_cast<double>(lower));
+    out.setProperty(rt, r.upperProperty, static_cast<double>(upper));
+  }
+}
+
+void setDetails(jsi::Runtime& rt, const zel::Jni& jni, jobject details, jsi::Object& target) {
+  for (const DetailsShape& shape : kDetailsShapes) {
+    LocalRef<jclass> cls = jni.findClass(shape.className);
+    if (!jni.isInstanceOf(details, cls.get())) continue;
+    const JavaObjectReader reader(rt, jni, details, cls.get());
+    jsi::Object out(rt);
+    if (shape.patternRanges) setPatternRanges(rt, reader, out);
+    reader.set(out, shape.properties);
+    target.setProperty(rt, shape.property, std::move(out));
+    return;
+  }
+}
+
+void setBase64Bytes(jsi::Runtime& rt, const JavaObjectReader& barcode, jsi::Object& target) {
+  const zel::Jni& jni = barcode.jni();
+  LocalRef<jobject> bytes = barcode.callObject("getBytes", capture::kReturnsBytes);
+  if (!bytes) return;
+  LocalRef<jclass> base64 = jni.findClass(capture::kBase64);
+  const zel::Method encode = jni.staticMethod(base64.get(), "encodeToString", capture::kEncodeToString);
+  LocalRef<jobject> text = jni.callStaticObject(base64.get(), encode, bytes.get(), capture::kBase64NoWrap);
+  if (text) target.setProperty(rt, "bytes", core::jStringToJsString(rt, jni.env(), text.get()));
+}
+
+void setEciSegments(jsi::Runtime& rt, const JavaObjectReader& barcode, jsi::Object& target) {
+  const zel::Jni& jni = barcode.jni();
+  LocalRef<jobject> segments = barcode.callObject("getECISegments", capture::kReturnsEciSegments);
+  if (!segments) return;
+  LocalRef<jclass> cls = jni.findClass(capture::kECISegment);
+  target.setProperty(rt, "eciSegments",
+                     core::jObjectArrayToJsArray(rt, jni, static_cast<jobjectArray>(segments.get()),
+                                                 [&](size_t, jobject segment, jsi::Object& out) {
+                                                   JavaObjectReader(rt, jni, segment, cls.get()).set(out, kECISegment);
+                                                 }));
+}
+
+// A bound of a pattern range as a float: 0 for null; anything but a java.lang.Float raises an error.
+float floatBound(const zel::Jni& jni, jobject bound, jclass floatClass) {
+  if (bound == nullptr) return 0;
+  if (!jni.isInstanceOf(bound, floatClass)) throw zel::Error("A barcode pattern range bound is not a java.lang.Float");
+  return jni.callFloat(bound, jni.method(floatClass, "floatValue", capture::kReturnsFloat));
+}
+
+}  // namespace
+
+void getUpperAndLowerFromJRange(JNIEnv* env, jobject range, float& lower, float& upper) {
+  lower = 0;
+  upper = 0;
+  if (range == nullptr) return;
+  const zel::Jni jni(env);
+  zel::LocalFrame frame(env, 16);
+  LocalRef<jclass> rangeClass = jni.findClass(capture::kRange);
+  LocalRef<jobject> lowerBound =
+      jni.callObject(range, jni.method(rangeClass.get(), "getLower", capture::kReturnsComparable));
+  LocalRef<jobject> upperBound =
+      jni.callObject(range, jni.method(rangeClass.get(), "getUpper", capture::kReturnsComparable));
+  LocalRef<jclass> floatClass = jni.findClass(capture::kFloat);
+  lower = floatBound(jni, lowerBound.get(), floatClass.get());
+  upper = floatBound(jni, upperBound.get(), floatClass.get());
+}
+
+void jBarcodeResultItemToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject item, jsi::Object& target) {
+  core::convertItem(rt, env, item, capture::kBarcodeResultItem, kBarcode, target, [&](const JavaObjectReader& barcode) {
+    setBase64Bytes(rt, barcode, target);
+    setEciSegments(rt, barcode, target);
+    LocalRef<jobject> details = barcode.callObject("getDetails", capture::kReturnsDetails);
+    if (details) setDetails(rt, barcode.jni(), details.get(), target);
+  });
+}
+
+}  // namespace jsiConversion::sym
