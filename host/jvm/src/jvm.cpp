@@ -207,12 +207,12 @@ jclass Jvm::findClass(const std::string& binaryName) {
   JNIEnv* e = requireEnv();
   LocalRef<jclass> classClass(e, e->FindClass("java/lang/Class"));
   throwIfJavaException(e, "java.lang.Class");
-  jmethodID forName =
-      e->GetStaticMethodID(classClass.get(), "forName", "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
+  jmethodID forName = e->GetStaticMethodID(classClass.get(), "forName",
+                                           "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
   throwIfJavaException(e, "Class.forName");
   LocalRef<jstring> name(e, newJavaString(e, binaryName));
-  LocalRef<jclass> found(
-      e, static_cast<jclass>(e->CallStaticObjectMethod(classClass.get(), forName, name.get(), JNI_TRUE, state().loader)));
+  LocalRef<jclass> found(e, static_cast<jclass>(e->CallStaticObjectMethod(classClass.get(), forName, name.get(),
+                                                                          JNI_TRUE, state().loader)));
   throwIfJavaException(e, "class " + binaryName);
   return static_cast<jclass>(e->NewGlobalRef(found.get()));
 }
