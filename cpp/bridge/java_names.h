@@ -3,9 +3,16 @@
 
 namespace zel::java {
 
+// A Java method or field by its name and its descriptor.
+struct Member {
+  const char* name;
+  const char* descriptor;
+};
+
 // The package's Java half.
 namespace module {
-inline constexpr const char* kImageSourceAdapterModule = "com/norvantic/reactnativelib/core/ImageSourceAdapterModuleImpl";
+inline constexpr const char* kImageSourceAdapterModule =
+    "com/norvantic/reactnativelib/core/ImageSourceAdapterModuleImpl";
 inline constexpr const char* kImageUtil = "com/norvantic/reactnativelib/basicutils/ImageUtilKt";
 inline constexpr const char* kRouterName = "LumoraRouterModuleImpl";
 inline constexpr const char* kEditorViewName = "ImageEditorViewModuleImpl";
@@ -46,11 +53,6 @@ inline constexpr const char* kGetValues = "([F)V";
 
 // Captures and the captured result's item classes.
 namespace capture {
-inline constexpr const char* kCaptureImageData =
-    "(Lcom/norvantic/core/basic_structures/ImageData;Ljava/lang/String;)Lcom/norvantic/lmr/CapturedResult;";
-inline constexpr const char* kCaptureFile = "(Ljava/lang/String;Ljava/lang/String;)Lcom/norvantic/lmr/CapturedResult;";
-inline constexpr const char* kCaptureFileBytes = "([BLjava/lang/String;)Lcom/norvantic/lmr/CapturedResult;";
-
 inline constexpr const char* kBarcodeResultItem = "com/norvantic/sym/BarcodeResultItem";
 inline constexpr const char* kECISegment = "com/norvantic/sym/ECISegment";
 inline constexpr const char* kOneDCodeDetails = "com/norvantic/sym/OneDCodeDetails";
@@ -92,15 +94,17 @@ inline constexpr const char* kStringToInt = "(Ljava/lang/String;)I";
 inline constexpr int kBase64NoWrap = 2;
 }  // namespace capture
 
-// Router images, geometry handed to Java, and the image-manager and editor-view methods: each member by its name
-// and its descriptor.
-namespace images {
-struct Member {
-  const char* name;
-  const char* descriptor;
-};
+// The module methods and fields the operations call, and the geometry members JS-to-Java conversion uses: each
+// member by its name and its descriptor.
+namespace members {
 #define ZEL_IMAGE "Lcom/norvantic/core/basic_structures/ImageData;"
 #define ZEL_QUAD "Lcom/norvantic/core/basic_structures/Quadrilateral;"
+#define ZEL_RESULT "Lcom/norvantic/lmr/CapturedResult;"
+
+inline constexpr Member kCaptureImageData{"captureImageDataCalledInJSI",
+                                          "(" ZEL_IMAGE "Ljava/lang/String;)" ZEL_RESULT};
+inline constexpr Member kCaptureFile{"captureFileCalledInJSI", "(Ljava/lang/String;Ljava/lang/String;)" ZEL_RESULT};
+inline constexpr Member kCaptureFileBytes{"captureFileBytesCalledInJSI", "([BLjava/lang/String;)" ZEL_RESULT};
 
 inline constexpr Member kGetOriginalImage{"getOriginalImageCalledInJSI", "(Ljava/lang/String;)" ZEL_IMAGE};
 inline constexpr Member kCurrentDeskewedImages{"currentDeskewedImages", kImageDataArray};
@@ -129,8 +133,9 @@ inline constexpr Member kConvertToGray{"convertToGrayCalledInJsi", "(" ZEL_IMAGE
 inline constexpr Member kConvertToBinaryGlobal{"convertToBinaryGlobalCalledInJsi", "(" ZEL_IMAGE "IZ)" ZEL_IMAGE};
 inline constexpr Member kConvertToBinaryLocal{"convertToBinaryLocalCalledInJsi", "(" ZEL_IMAGE "IIZ)" ZEL_IMAGE};
 
+#undef ZEL_RESULT
 #undef ZEL_QUAD
 #undef ZEL_IMAGE
-}  // namespace images
+}  // namespace members
 
 }  // namespace zel::java

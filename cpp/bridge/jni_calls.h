@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bridge/errors.h"
+#include "bridge/java_names.h"
 #include "bridge/jni_refs.h"
 
 namespace zel {
@@ -51,6 +52,8 @@ class Jni {
   Method method(jclass cls, const char* name, const char* signature) const;
   Method staticMethod(jclass cls, const char* name, const char* signature) const;
   Field field(jclass cls, const char* name, const char* signature) const;
+  Method method(jclass cls, const java::Member& m) const { return method(cls, m.name, m.descriptor); }
+  Field field(jclass cls, const java::Member& f) const { return field(cls, f.name, f.descriptor); }
 
   template <typename... A>
   LocalRef<jobject> callObject(jobject receiver, Method m, A... args) const {

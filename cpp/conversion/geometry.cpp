@@ -64,8 +64,7 @@ LocalRef<jobject> jsPointToJobject(jsi::Runtime& rt, JNIEnv* env, const jsi::Obj
   const jint y = zel::toInt32(number(rt, point, "y"));
   zel::Jni jni(env);
   LocalRef<jclass> cls = recordedClass(env, jclzPoint, java::kPoint);
-  zel::Method constructor =
-      jni.method(cls.get(), java::images::kPointConstructor.name, java::images::kPointConstructor.descriptor);
+  zel::Method constructor = jni.method(cls.get(), java::members::kPointConstructor);
   return jni.newObject(cls.get(), constructor, x, y);
 }
 
@@ -75,9 +74,8 @@ LocalRef<jobject> jsQuadToJobject(jsi::Runtime& rt, JNIEnv* env, const jsi::Obje
   LocalRef<jobjectArray> javaPoints = javaArrayOf(rt, env, points, jclzPoint, java::kPoint, jsPointToJobject);
   zel::Jni jni(env);
   LocalRef<jclass> cls = recordedClass(env, jclzQuad, java::kQuadrilateral);
-  zel::Method constructor =
-      jni.method(cls.get(), java::images::kQuadConstructor.name, java::images::kQuadConstructor.descriptor);
-  zel::Field pointsField = jni.field(cls.get(), java::images::kQuadPoints.name, java::images::kQuadPoints.descriptor);
+  zel::Method constructor = jni.method(cls.get(), java::members::kQuadConstructor);
+  zel::Field pointsField = jni.field(cls.get(), java::members::kQuadPoints);
   LocalRef<jobject> javaQuad = jni.newObject(cls.get(), constructor);
   jni.setObject(javaQuad.get(), pointsField, javaPoints.get());
   return javaQuad;
@@ -98,8 +96,7 @@ LocalRef<jobject> jsNvRectToJobject(jsi::Runtime& rt, JNIEnv* env, const jsi::Ob
   const jboolean inPercent = rect.getProperty(rt, "measuredInPercentage").asBool() ? JNI_TRUE : JNI_FALSE;
   zel::Jni jni(env);
   LocalRef<jclass> cls = recordedClass(env, jclzNVRect, java::kNVRect);
-  zel::Method constructor =
-      jni.method(cls.get(), java::images::kNVRectConstructor.name, java::images::kNVRectConstructor.descriptor);
+  zel::Method constructor = jni.method(cls.get(), java::members::kNVRectConstructor);
   // Through the variadic call each float travels as a double; the constructor receives it as a float.
   return jni.newObject(cls.get(), constructor, static_cast<jdouble>(left), static_cast<jdouble>(top),
                        static_cast<jdouble>(right), static_cast<jdouble>(bottom), inPercent);

@@ -51,23 +51,23 @@ ImageDataHostObject getImage(const std::u16string& adapterName) {
 
 namespace {
 
-constexpr zel::HostFunction kImageDataToBase64{
-    "imageDataToBase64", 1, [](jsi::Runtime& rt, const zel::Args& args) -> jsi::Value {
-      ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(0));
-      return imageDataHOToBase64(image, rt);
-    }};
+jsi::Value imageDataToBase64Body(jsi::Runtime& rt, const zel::Args& args) {
+  ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(0));
+  return imageDataHOToBase64(image, rt);
+}
 
-constexpr zel::HostFunction kAddImageToBuffer{
-    "isaAddImageToBuffer", 2, [](jsi::Runtime& rt, const zel::Args& args) -> jsi::Value {
-      std::u16string adapterName = args.string(0);
-      ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(1));
-      addImageToBuffer(image, adapterName);
-      return jsi::Value::undefined();
-    }};
+jsi::Value addImageToBufferBody(jsi::Runtime& rt, const zel::Args& args) {
+  std::u16string adapterName = args.string(0);
+  ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(1));
+  addImageToBuffer(image, adapterName);
+  return jsi::Value::undefined();
+}
 
-constexpr zel::HostFunction kGetImageData{
-    "isaGetImageData", 1,
-    [](jsi::Runtime& rt, const zel::Args& args) -> jsi::Value { return getImage(args.string(0)).toJsObject(rt); }};
+jsi::Value getImageDataBody(jsi::Runtime& rt, const zel::Args& args) { return getImage(args.string(0)).toJsObject(rt); }
+
+constexpr zel::HostFunction kImageDataToBase64{"imageDataToBase64", 1, imageDataToBase64Body};
+constexpr zel::HostFunction kAddImageToBuffer{"isaAddImageToBuffer", 2, addImageToBufferBody};
+constexpr zel::HostFunction kGetImageData{"isaGetImageData", 1, getImageDataBody};
 
 }  // namespace
 

@@ -15,13 +15,13 @@ namespace jsi = facebook::jsi;
 
 namespace {
 
-// Calls the router's capture method `name` with `args` and converts the captured result (an empty object for null).
+// Calls the router's capture `method` with `args` and converts the captured result (an empty object for null).
 template <typename... A>
 jsi::Object runCapture(jsi::Runtime& rt, const zel::JavaEnv& scope, const zel::LocalRef<jobject>& router,
-                       const char* name, const char* descriptor, A... args) {
+                       const zel::java::Member& method, A... args) {
   const zel::Jni& jni = scope.jni();
   zel::LocalRef<jclass> routerClass = jni.classOf(router.get());
-  zel::Method capture = jni.method(routerClass.get(), name, descriptor);
+  zel::Method capture = jni.method(routerClass.get(), method);
   zel::LocalRef<jobject> result = jni.callObject(router.get(), capture, args...);
   jsi::Object out(rt);
   jsiConversion::lmr::jCapturedResultToJsiObject(rt, scope.env(), result.get(), out);
@@ -35,8 +35,7 @@ jsi::Object captureImageDataHO(ImageDataHostObject& image, jsi::Runtime& rt, con
   zel::LocalRef<jobject> router = scope.module(jLmrModule, zel::java::module::kRouterName);
   zel::LocalRef<jobject> jImage(scope.env(), jsiConversion::core::getJImageDataFromHO(scope.env(), image));
   zel::LocalRef<jstring> jTemplateName = scope.jni().newString(templateName);
-  return runCapture(rt, scope, router, "captureImageDataCalledInJSI", zel::java::capture::kCaptureImageData,
-                    jImage.get(), jTemplateName.get());
+  return runCapture(rt, scope, router, zel::java::members::kCaptureImageData, jImage.get(), jTemplateName.get());
 }
 
 jsi::Object captureFile(const std::u16string& filePath, jsi::Runtime& rt, const std::u16string& templateName) {
@@ -44,8 +43,7 @@ jsi::Object captureFile(const std::u16string& filePath, jsi::Runtime& rt, const 
   zel::LocalRef<jobject> router = scope.module(jLmrModule, zel::java::module::kRouterName);
   zel::LocalRef<jstring> jFilePath = scope.jni().newString(filePath);
   zel::LocalRef<jstring> jTemplateName = scope.jni().newString(templateName);
-  return runCapture(rt, scope, router, "captureFileCalledInJSI", zel::java::capture::kCaptureFile, jFilePath.get(),
-                    jTemplateName.get());
+  return runCapture(rt, scope, router, zel::java::members::kCaptureFile, jFilePath.get(), jTemplateName.get());
 }
 
 jsi::Object captureFileBytes(jsi::ArrayBuffer& fileBytes, jsi::Runtime& rt, const std::u16string& templateName) {
@@ -55,8 +53,7 @@ jsi::Object captureFileBytes(jsi::ArrayBuffer& fileBytes, jsi::Runtime& rt, cons
   if (size > static_cast<size_t>(INT32_MAX)) throw zel::Error("The file bytes are too many for a Java array");
   zel::LocalRef<jbyteArray> jFileBytes = scope.jni().newByteArray(fileBytes.data(rt), static_cast<jsize>(size));
   zel::LocalRef<jstring> jTemplateName = scope.jni().newString(templateName);
-  return runCapture(rt, scope, router, "captureFileBytesCalledInJSI", zel::java::capture::kCaptureFileBytes,
-                    jFileBytes.get(), jTemplateName.get());
+  return runCapture(rt, scope, router, zel::java::members::kCaptureFileBytes, jFileBytes.get(), jTemplateName.get());
 }
 
 // Router images: the original image of a capture, and the router's two mailboxes of current images.
@@ -66,8 +63,7 @@ ImageDataHostObject getOriginalImage(const std::u16string& originalImageHashId) 
   const zel::Jni& jni = scope.jni();
   zel::LocalRef<jobject> router = scope.module(jLmrModule, zel::java::module::kRouterName);
   zel::LocalRef<jclass> routerClass = jni.classOf(router.get());
-  const auto& member = zel::java::images::kGetOriginalImage;
-  zel::Method get = jni.method(routerClass.get(), member.name, member.descriptor);
+  zel::Method get = jni.method(routerClass.get(), zel::java::members::kGetOriginalImage);
   zel::LocalRef<jstring> hashId = jni.newString(originalImageHashId);
   zel::LocalRef<jobject> jImage = jni.callObject(router.get(), get, hashId.get());
   ImageDataHostObject image;
@@ -80,14 +76,14 @@ namespace {
 // Takes the images the router left in the ImageData[] field `field` and empties the field; the read and the clear
 // happen under the router's monitor, under which the Java side stores into the field. A null array gives no images,
 // a null element an empty image.
-jsi::Array takeCurrentImages(jsi::Runtime& rt, const zel::java::images::Member& field) {
+jsi::Array takeCurrentImages(jsi::Runtime& rt, const zel::java::Member& field) {
   zel::JavaEnv scope(8);
   const zel::Jni& jni = scope.jni();
   zel::LocalRef<jobject> router = scope.module(jLmrModule, zel::java::module::kRouterName);
   zel::LocalRef<jobject> images;
   {
     zel::LocalRef<jclass> routerClass = jni.classOf(router.get());
-    zel::Field mailbox = jni.field(routerClass.get(), field.name, field.descriptor);
+    zel::Field mailbox = jni.field(routerClass.get(), field);
     zel::MonitorLock lock(scope.env(), router.get());
     images = jni.getObject(router.get(), mailbox);
     jni.setObject(router.get(), mailbox, nullptr);
@@ -106,21 +102,21 @@ jsi::Array takeCurrentImages(jsi::Runtime& rt, const zel::java::images::Member& 
 }  // namespace
 
 jsi::Array getCurrentDeskewedImages(jsi::Runtime& rt) {
-  return takeCurrentImages(rt, zel::java::images::kCurrentDeskewedImages);
+  return takeCurrentImages(rt, zel::java::members::kCurrentDeskewedImages);
 }
 
 jsi::Array getCurrentEnhancedImages(jsi::Runtime& rt) {
-  return takeCurrentImages(rt, zel::java::images::kCurrentEnhancedImages);
+  return takeCurrentImages(rt, zel::java::members::kCurrentEnhancedImages);
 }
 
 namespace {
 
-constexpr zel::HostFunction kCaptureImageData{
-    "captureImageData", 2, [](jsi::Runtime& rt, const zel::Args& args) -> jsi::Value {
-      ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(0));
-      std::u16string templateName = args.string(1);
-      return captureImageDataHO(image, rt, templateName);
-    }};
+jsi::Value captureImageDataBody(jsi::Runtime& rt, const zel::Args& args) {
+  ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(0));
+  std::u16string templateName = args.string(1);
+  return captureImageDataHO(image, rt, templateName);
+}
+
 // Undefined for an empty id (Java is not asked) and for an image of no size.
 jsi::Value getOriginalImageBody(jsi::Runtime& rt, const zel::Args& args) {
   std::u16string originalImageHashId = args.string(0);
@@ -129,24 +125,29 @@ jsi::Value getOriginalImageBody(jsi::Runtime& rt, const zel::Args& args) {
   if (image.width == 0 && image.height == 0) return jsi::Value::undefined();
   return image.toJsObject(rt);
 }
+
+jsi::Value getCurrentDeskewedImagesBody(jsi::Runtime& rt, const zel::Args&) { return getCurrentDeskewedImages(rt); }
+
+jsi::Value getCurrentEnhancedImagesBody(jsi::Runtime& rt, const zel::Args&) { return getCurrentEnhancedImages(rt); }
+
+jsi::Value captureFileBody(jsi::Runtime& rt, const zel::Args& args) {
+  std::u16string filePath = args.string(0);
+  std::u16string templateName = args.string(1);
+  return captureFile(filePath, rt, templateName);
+}
+
+jsi::Value captureFileBytesBody(jsi::Runtime& rt, const zel::Args& args) {
+  jsi::ArrayBuffer fileBytes = args.arrayBuffer(0);
+  std::u16string templateName = args.string(1);
+  return captureFileBytes(fileBytes, rt, templateName);
+}
+
+constexpr zel::HostFunction kCaptureImageData{"captureImageData", 2, captureImageDataBody};
 constexpr zel::HostFunction kLmr_getOriginalImage{"lmr_getOriginalImage", 1, getOriginalImageBody};
-constexpr zel::HostFunction kGetCurrentDeskewedImages{
-    "getCurrentDeskewedImages", 0,
-    [](jsi::Runtime& rt, const zel::Args&) -> jsi::Value { return getCurrentDeskewedImages(rt); }};
-constexpr zel::HostFunction kGetCurrentEnhancedImages{
-    "getCurrentEnhancedImages", 0,
-    [](jsi::Runtime& rt, const zel::Args&) -> jsi::Value { return getCurrentEnhancedImages(rt); }};
-constexpr zel::HostFunction kCaptureFile{"captureFile", 2, [](jsi::Runtime& rt, const zel::Args& args) -> jsi::Value {
-                                           std::u16string filePath = args.string(0);
-                                           std::u16string templateName = args.string(1);
-                                           return captureFile(filePath, rt, templateName);
-                                         }};
-constexpr zel::HostFunction kCaptureFileBytes{"captureFileBytes", 2,
-                                              [](jsi::Runtime& rt, const zel::Args& args) -> jsi::Value {
-                                                jsi::ArrayBuffer fileBytes = args.arrayBuffer(0);
-                                                std::u16string templateName = args.string(1);
-                                                return captureFileBytes(fileBytes, rt, templateName);
-                                              }};
+constexpr zel::HostFunction kGetCurrentDeskewedImages{"getCurrentDeskewedImages", 0, getCurrentDeskewedImagesBody};
+constexpr zel::HostFunction kGetCurrentEnhancedImages{"getCurrentEnhancedImages", 0, getCurrentEnhancedImagesBody};
+constexpr zel::HostFunction kCaptureFile{"captureFile", 2, captureFileBody};
+constexpr zel::HostFunction kCaptureFileBytes{"captureFileBytes", 2, captureFileBytesBody};
 
 }  // namespace
 

@@ -17,8 +17,8 @@
 
 namespace jsi = facebook::jsi;
 using zel::LocalRef;
-using zel::java::images::Member;
-namespace images = zel::java::images;
+using zel::java::Member;
+namespace members = zel::java::members;
 
 namespace {
 
@@ -55,7 +55,7 @@ class ImageManagerCall {
   }
 
  private:
-  zel::Method lookUp(const Member& method) const { return jni().method(class_.get(), method.name, method.descriptor); }
+  zel::Method lookUp(const Member& method) const { return jni().method(class_.get(), method); }
 
   zel::JavaEnv scope_{16};
   LocalRef<jobject> module_;
@@ -80,13 +80,13 @@ void saveImageDataHOToFile(const ImageDataHostObject& image, const std::u16strin
   ImageManagerCall call;
   LocalRef<jobject> jImage = call.javaImage(image);
   LocalRef<jstring> jPath = call.jni().newString(path);
-  call.callVoid(images::kSaveToFile, jImage.get(), jPath.get(), javaBoolean(overwrite));
+  call.callVoid(members::kSaveToFile, jImage.get(), jPath.get(), javaBoolean(overwrite));
 }
 
 ImageDataHostObject readImageDataHOFromFile(const std::u16string& path) {
   ImageManagerCall call;
   LocalRef<jstring> jPath = call.jni().newString(path);
-  return call.callImage(images::kReadFromFile, jPath.get());
+  return call.callImage(members::kReadFromFile, jPath.get());
 }
 
 ImageDataHostObject readImageDataHOFromMemory(const std::uint8_t* data, size_t length) {
@@ -95,7 +95,7 @@ ImageDataHostObject readImageDataHOFromMemory(const std::uint8_t* data, size_t l
   }
   ImageManagerCall call;
   LocalRef<jbyteArray> bytes = call.jni().newByteArray(data, static_cast<jsize>(length));
-  return call.callImage(images::kReadFromMemory, bytes.get());
+  return call.callImage(members::kReadFromMemory, bytes.get());
 }
 
 // The encoded bytes in a new ArrayBuffer that owns a native copy of them (freed when the engine collects it); a
@@ -103,7 +103,7 @@ ImageDataHostObject readImageDataHOFromMemory(const std::uint8_t* data, size_t l
 jsi::ArrayBuffer saveImageDataHOToMemory(jsi::Runtime& rt, const ImageDataHostObject& image, int fileFormat) {
   ImageManagerCall call;
   LocalRef<jobject> jImage = call.javaImage(image);
-  LocalRef<jobject> bytes = call.callObject(images::kSaveToMemory, jImage.get(), jint{fileFormat});
+  LocalRef<jobject> bytes = call.callObject(members::kSaveToMemory, jImage.get(), jint{fileFormat});
   auto array = static_cast<jbyteArray>(bytes.get());
   const jsize length = array != nullptr ? call.jni().length(array) : 0;
   zel::MallocBlock block = call.jni().mallocCopy(array, length);
@@ -120,14 +120,14 @@ ImageDataHostObject drawOnImage(jsi::Runtime& rt, const ImageDataHostObject& ima
   ImageManagerCall call;
   LocalRef<jobject> jImage = call.javaImage(image);
   LocalRef<jobjectArray> jQuads = jsQuadArrayToJobjectArray(rt, call.env(), quads);
-  return call.callImage(images::kDrawOnImage, jImage.get(), jQuads.get(), jint{color}, jint{thickness});
+  return call.callImage(members::kDrawOnImage, jImage.get(), jQuads.get(), jint{color}, jint{thickness});
 }
 
 ImageDataHostObject cropImage(jsi::Runtime& rt, const ImageDataHostObject& image, const jsi::Object& rect) {
   ImageManagerCall call;
   LocalRef<jobject> jImage = call.javaImage(image);
   LocalRef<jobject> jRect = jsNvRectToJobject(rt, call.env(), rect);
-  return call.callImage(images::kCropImage, jImage.get(), jRect.get());
+  return call.callImage(members::kCropImage, jImage.get(), jRect.get());
 }
 
 ImageDataHostObject cropAndDeskewImage(jsi::Runtime& rt, const ImageDataHostObject& image, const jsi::Object& quad,
@@ -135,31 +135,31 @@ ImageDataHostObject cropAndDeskewImage(jsi::Runtime& rt, const ImageDataHostObje
   ImageManagerCall call;
   LocalRef<jobject> jImage = call.javaImage(image);
   LocalRef<jobject> jQuad = jsQuadToJobject(rt, call.env(), quad);
-  return call.callImage(images::kCropAndDeskewImage, jImage.get(), jQuad.get(), jint{dstWidth}, jint{dstHeight},
+  return call.callImage(members::kCropAndDeskewImage, jImage.get(), jQuad.get(), jint{dstWidth}, jint{dstHeight},
                         jint{padding});
 }
 
 // Selector 0 adjusts the brightness, 1 the contrast; 2, and any other value, filters the image.
 ImageDataHostObject adjustOrFilter(const ImageDataHostObject& image, int value, int selector) {
-  const Member& method = selector == 0   ? images::kAdjustBrightness
-                         : selector == 1 ? images::kAdjustContrast
-                                         : images::kFilterImage;
+  const Member& method = selector == 0   ? members::kAdjustBrightness
+                         : selector == 1 ? members::kAdjustContrast
+                                         : members::kFilterImage;
   return processImage(method, image, jint{value});
 }
 
 ImageDataHostObject convertToGray(const ImageDataHostObject& image, float rWeight, float gWeight, float bWeight) {
   // Floats travel through the variadic call as doubles; the method receives them as floats.
-  return processImage(images::kConvertToGray, image, static_cast<jdouble>(rWeight), static_cast<jdouble>(gWeight),
+  return processImage(members::kConvertToGray, image, static_cast<jdouble>(rWeight), static_cast<jdouble>(gWeight),
                       static_cast<jdouble>(bWeight));
 }
 
 ImageDataHostObject convertToBinaryGlobal(const ImageDataHostObject& image, int threshold, bool invert) {
-  return processImage(images::kConvertToBinaryGlobal, image, jint{threshold}, javaBoolean(invert));
+  return processImage(members::kConvertToBinaryGlobal, image, jint{threshold}, javaBoolean(invert));
 }
 
 ImageDataHostObject convertToBinaryLocal(const ImageDataHostObject& image, int blockSize, int compensation,
                                          bool invert) {
-  return processImage(images::kConvertToBinaryLocal, image, jint{blockSize}, jint{compensation}, javaBoolean(invert));
+  return processImage(members::kConvertToBinaryLocal, image, jint{blockSize}, jint{compensation}, javaBoolean(invert));
 }
 
 namespace {

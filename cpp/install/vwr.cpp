@@ -17,8 +17,7 @@ void setOriginalImageDataHOToEditorView(const ImageDataHostObject& image, int vi
   const zel::Jni& jni = scope.jni();
   LocalRef<jobject> editorView = scope.module(jImageEditorViewModule, zel::java::module::kEditorViewName);
   LocalRef<jclass> editorViewClass = jni.classOf(editorView.get());
-  const auto& member = zel::java::images::kSetOriginalImage;
-  zel::Method setOriginalImage = jni.method(editorViewClass.get(), member.name, member.descriptor);
+  zel::Method setOriginalImage = jni.method(editorViewClass.get(), zel::java::members::kSetOriginalImage);
   LocalRef<jobject> jImage(scope.env(), jsiConversion::core::getJImageDataFromHO(scope.env(), image));
   jni.callVoid(editorView.get(), setOriginalImage, jImage.get(), jint{viewId});
 }
