@@ -8,6 +8,9 @@ include(GoogleTest)
 # run once more with the Java half loaded through a child class loader (one VM per process, so a separate run).
 function(zel_add_jvm_test target)
   cmake_parse_arguments(ARG "" "CHILD_LOADER_FILTER" "" ${ARGN})
+  if(ZEL_SANITIZE)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/lsan_retry.sh)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120

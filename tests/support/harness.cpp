@@ -321,6 +321,9 @@ zel::jvm::Jvm& jvm() {
     options.libraryPath = ZEL_LIBRARY_DIR;
     options.checkJni = true;
     options.childClassLoader = childLoaderMode();
+    // A fixed set of JVM threads: LeakSanitizer's exit-time scan stops every thread, and a compiler or GC thread
+    // that the JVM starts or retires meanwhile can crash that scan.
+    options.extraOptions = {"-XX:-UseDynamicNumberOfCompilerThreads", "-XX:-UseDynamicNumberOfGCThreads"};
     zel::jvm::Jvm& vm = zel::jvm::Jvm::start(options);
     classes().script = vm.findClass(kScriptClass);
   });
