@@ -61,15 +61,15 @@ class Session {
         env->GetStaticMethodID(script.get(), "returns", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V");
     zel::jvm::throwIfJavaException(env, "zeltest.Script.returns");
     LocalRef<jclass> objectClass(env, env->FindClass("java/lang/Object"));
-    LocalRef<jobjectArray> specs(env, env->NewObjectArray(static_cast<jsize>(args.size()), objectClass.get(), nullptr));
+    LocalRef<jobjectArray> recipes(env, env->NewObjectArray(static_cast<jsize>(args.size()), objectClass.get(), nullptr));
     jsize i = 0;
     for (const char* arg : args) {
       LocalRef<jstring> text(env, env->NewStringUTF(arg));
-      env->SetObjectArrayElement(specs.get(), i++, text.get());
+      env->SetObjectArrayElement(recipes.get(), i++, text.get());
     }
     LocalRef<jstring> methodName(env, env->NewStringUTF(method));
     LocalRef<jstring> fixtureName(env, env->NewStringUTF(fixture));
-    env->CallStaticVoidMethod(script.get(), returns, methodName.get(), fixtureName.get(), specs.get());
+    env->CallStaticVoidMethod(script.get(), returns, methodName.get(), fixtureName.get(), recipes.get());
     zel::jvm::throwIfJavaException(env, std::string("the fixture ") + fixture);
   }
 

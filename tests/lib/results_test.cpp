@@ -21,9 +21,9 @@ class Results : public ImageFixture {
         for (const k of Object.keys(v)) out[k] = plain(v[k]);
         return out;
       };
-      // The result Java returns from the fixture `spec`, as captureImageData gives it to JS.
-      globalThis.convert = (...spec) => {
-        java.returns('captureImageDataCalledInJSI', ...spec);
+      // The result Java returns from the fixture `recipe`, as captureImageData gives it to JS.
+      globalThis.convert = (...recipe) => {
+        java.returns('captureImageDataCalledInJSI', ...recipe);
         return captureImageData(plainImage(), '');
       };
       // The JS items of a result of the given item fixtures, host objects made plain.
@@ -164,7 +164,7 @@ TEST_F(Results, QuadrilateralGeometry) {
       [['quadOf', null], {points: [{}], area: 0, centrePoint: {x: 0, y: 0},
                           boundingRect: {x: 0, y: 0, width: 0, height: 0}}],
     ];
-    for (const [spec, location] of cases) assertEq(itemsOf(['detectedQuad', spec])[0].location, location, show(spec));
+    for (const [recipe, location] of cases) assertEq(itemsOf(['detectedQuad', recipe])[0].location, location, show(recipe));
     assertEq(itemsOf(['barcodeAt', null])[0].location, {}, 'a null quadrilateral');
   )");
 }

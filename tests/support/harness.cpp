@@ -100,7 +100,7 @@ jsi::Value jsonParse(jsi::Runtime& rt, const jsi::Value& text) {
   return rt.global().getPropertyAsObject(rt, "JSON").getPropertyAsFunction(rt, "parse").call(rt, text);
 }
 
-// A fixture argument spec for zeltest.Fixtures.make: null, a String, or an Object[] {name, args...}.
+// A fixture argument recipe for zeltest.Fixtures.make: null, a String, or an Object[] {name, args...}.
 jobject toSpec(jsi::Runtime& rt, JNIEnv* env, const jsi::Value& v) {
   if (v.isUndefined() || v.isNull()) return nullptr;
   if (v.isString()) return toJavaString(rt, env, v.getString(rt));
@@ -125,7 +125,7 @@ jobject toSpec(jsi::Runtime& rt, JNIEnv* env, const jsi::Value& v) {
   throw jsi::JSError(rt, "a fixture argument is a string, number, boolean, null or a [fixtureName, ...args] array");
 }
 
-// The specs of args[from, count) as one Object[].
+// The recipes of args[from, count) as one Object[].
 jobjectArray toSpecs(jsi::Runtime& rt, JNIEnv* env, const jsi::Value* args, size_t count, size_t from) {
   jsi::Array array(rt, count > from ? count - from : 0);
   for (size_t i = from; i < count; ++i) array.setValueAtIndex(rt, i - from, args[i]);
@@ -178,10 +178,10 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
                              toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.returns"))));
     LocalRef<jstring> fixture(
         e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.returns"))));
-    LocalRef<jobjectArray> specs(e, toSpecs(r, e, a, n, 2));
+    LocalRef<jobjectArray> recipes(e, toSpecs(r, e, a, n, 2));
     e->CallStaticVoidMethod(classes().script,
                             scriptMethod(r, e, "returns", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V"),
-                            method.get(), fixture.get(), specs.get());
+                            method.get(), fixture.get(), recipes.get());
     throwIfJava(r, e, "java.returns");
     return jsi::Value::undefined();
   });
@@ -226,11 +226,11 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
                             toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.setField"))));
     LocalRef<jstring> fixture(
         e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.setField"))));
-    LocalRef<jobjectArray> specs(e, toSpecs(r, e, a, n, 2));
+    LocalRef<jobjectArray> recipes(e, toSpecs(r, e, a, n, 2));
     e->CallStaticVoidMethod(
         classes().script,
         scriptMethod(r, e, "setField", "(Ljava/lang/Object;Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V"),
-        context->router.get(), field.get(), fixture.get(), specs.get());
+        context->router.get(), field.get(), fixture.get(), recipes.get());
     throwIfJava(r, e, "java.setField");
     return jsi::Value::undefined();
   });

@@ -10,7 +10,7 @@ import java.util.List;
 
 /**
  * Java values for tests, made by name: every public static method here (and in the other FIXTURE_CLASSES) is a
- * fixture. A fixture's parameters are Strings, or any other type that nested fixtures supply: an argument spec is
+ * fixture. A fixture's parameters are Strings, or any other type that nested fixtures supply: an argument recipe is
  * null, a String, or an Object[] {fixtureName, args...} standing for that fixture's value. A last array parameter
  * takes the remaining arguments (varargs). Adding a fixture is adding one method.
  */
@@ -19,12 +19,12 @@ public final class Fixtures {
 
     // ---- generic fixtures ----
 
-    /** null, for places where a spec needs a null of any type. */
+    /** null, for places where a recipe needs a null of any type. */
     public static Object none() {
         return null;
     }
 
-    /** A String, for places where a nested spec wants the text itself. */
+    /** A String, for places where a nested recipe wants the text itself. */
     public static String text(String s) {
         return s;
     }
@@ -35,7 +35,7 @@ public final class Fixtures {
         return new ImageData(bytes(bytes), i(width), i(height), i(stride), i(format), i(orientation), null);
     }
 
-    /** An array of images; null specs give null elements. */
+    /** An array of images; null recipes give null elements. */
     public static ImageData[] images(ImageData... images) {
         return images;
     }
@@ -91,7 +91,7 @@ public final class Fixtures {
 
     // ---- lookup ----
 
-    /** The value of fixture {@code name} for the argument specs {@code args} (see the class comment). */
+    /** The value of fixture {@code name} for the argument recipes {@code args} (see the class comment). */
     public static Object make(String name, Object[] args) {
         Object[] values = new Object[args == null ? 0 : args.length];
         for (int k = 0; k < values.length; k++) {
@@ -132,15 +132,15 @@ public final class Fixtures {
         return methods;
     }
 
-    private static Object resolve(Object spec) {
-        if (spec instanceof Object[]) {
-            Object[] nested = (Object[]) spec;
+    private static Object resolve(Object recipe) {
+        if (recipe instanceof Object[]) {
+            Object[] nested = (Object[]) recipe;
             if (nested.length == 0 || !(nested[0] instanceof String)) {
-                throw new IllegalArgumentException("a nested fixture spec starts with the fixture's name");
+                throw new IllegalArgumentException("a nested fixture recipe starts with the fixture's name");
             }
             return make((String) nested[0], Arrays.copyOfRange(nested, 1, nested.length));
         }
-        return spec;
+        return recipe;
     }
 
     /** The arguments to call {@code m} with, or null when the values do not fit its parameters. */

@@ -54,7 +54,7 @@ public final class ResultFixtures {
         return new Quadrilateral(points);
     }
 
-    /** A quadrilateral of the given points; null specs give null elements. */
+    /** A quadrilateral of the given points; null recipes give null elements. */
     public static Quadrilateral quadOf(Point... points) {
         return new Quadrilateral(points);
     }
