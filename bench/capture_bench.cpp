@@ -61,7 +61,8 @@ class Session {
         env->GetStaticMethodID(script.get(), "returns", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V");
     zel::jvm::throwIfJavaException(env, "zeltest.Script.returns");
     LocalRef<jclass> objectClass(env, env->FindClass("java/lang/Object"));
-    LocalRef<jobjectArray> recipes(env, env->NewObjectArray(static_cast<jsize>(args.size()), objectClass.get(), nullptr));
+    LocalRef<jobjectArray> recipes(env,
+                                   env->NewObjectArray(static_cast<jsize>(args.size()), objectClass.get(), nullptr));
     jsize i = 0;
     for (const char* arg : args) {
       LocalRef<jstring> text(env, env->NewStringUTF(arg));

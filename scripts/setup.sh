@@ -16,6 +16,7 @@ debian_packages=(
   openjdk-17-jdk-headless
   libjavascriptcoregtk-4.1-dev
   android-liblog-dev
+  clang-format
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
