@@ -29,8 +29,4 @@ void defineGlobal(jsi::Runtime& rt, const char* name, unsigned paramCount, jsi::
                      jsi::Function::createFromHostFunction(rt, propertyName, paramCount, std::move(function)));
 }
 
-jsi::Value notAvailableYet(jsi::Runtime& rt, const Args& args) {
-  throw jsi::JSError(rt, std::string(args.function()) + " is not available yet");
-}
-
 }  // namespace zel

@@ -34,9 +34,6 @@ void installGlobal(facebook::jsi::Runtime& rt) {
   defineGlobal(rt, F.name, F.paramCount, &callHostFunction<F>);
 }
 
-// Body of a function whose implementation has not landed yet: raises a JS error saying so.
-facebook::jsi::Value notAvailableYet(facebook::jsi::Runtime& rt, const Args& args);
-
 }  // namespace zel
 
 // The module install functions, one per Java module, each installing its module's functions in order.

@@ -22,6 +22,11 @@ TEST_F(SharedBehaviour, JavaExceptionBecomesAJsErrorAndLeavesNothingPending) {
     assertThrows(() => isaAddImageToBuffer('cam', {}), 'java.lang.OutOfMemoryError: no room');
     java.returns('getImage', 'image', 1, 2, 3, 4, 5, '9,8');
     assertEq(isaGetImageData('cam').bufferSize, 2, 'the next call works');
+    // A static method of the Java half that throws.
+    const bytes = new Uint8Array([1, 2, 3]).buffer;
+    assertThrows(() => imageDataToBase64({width: -1, buffer: bytes}),
+                 'imageDataToBase64: imageData2base64 threw java.lang.IllegalArgumentException: image size -1x0 is negative');
+    assertEq(imageDataToBase64({width: 1, buffer: bytes}), 'AQID');
   )js");
 }
 
