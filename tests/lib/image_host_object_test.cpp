@@ -142,6 +142,21 @@ TEST_F(ImageHostObject, BorrowedBufferStaysReachableThroughTheImage) {
   )js");
 }
 
+// The image holds the borrowed ArrayBuffer; collecting the image lets go of it during the collection.
+TEST_F(ImageHostObject, CollectingAnImageThatBorrowsABufferLeavesTheBufferIntact) {
+  eval(R"js(
+    const views = [];
+    for (let i = 0; i < 50; i++) {
+      const image = newImage();
+      image.buffer = new Uint8Array(64).fill(i).buffer;
+      views.push(new Uint8Array(image.buffer));
+    }
+    gc();
+    gc();
+    views.forEach((view, i) => assertEq([view.length, view[0], view[63]], [64, i, i]));
+  )js");
+}
+
 TEST_F(ImageHostObject, WritingBufferRejectsWhatIsNotAnArrayBuffer) {
   eval(R"js(
     const image = newImage();
