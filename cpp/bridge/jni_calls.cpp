@@ -145,11 +145,15 @@ std::vector<jfloat> Jni::floats(jfloatArray array) const {
 }
 
 MallocBlock Jni::mallocCopy(jbyteArray array, jsize length) const {
-  if (length <= 0) return {};
-  MallocBlock block(static_cast<std::uint8_t*>(std::malloc(static_cast<size_t>(length))));
+  if (array == nullptr || length < 0) return {};
+  // An empty array still gives a block of its own, so that "no bytes" (null) and "zero bytes" stay apart.
+  const size_t size = length > 0 ? static_cast<size_t>(length) : 1;
+  MallocBlock block(static_cast<std::uint8_t*>(std::malloc(size)));
   if (!block) throw Error("Cannot allocate " + std::to_string(length) + " bytes");
-  env_->GetByteArrayRegion(array, 0, length, reinterpret_cast<jbyte*>(block.get()));
-  checkJava(env_, "GetByteArrayRegion");
+  if (length > 0) {
+    env_->GetByteArrayRegion(array, 0, length, reinterpret_cast<jbyte*>(block.get()));
+    checkJava(env_, "GetByteArrayRegion");
+  }
   return block;
 }
 

@@ -115,7 +115,8 @@ class Jni {
   std::vector<jbyte> bytes(jbyteArray array) const;
   std::vector<jint> ints(jintArray array) const;
   std::vector<jfloat> floats(jfloatArray array) const;
-  // A malloc'd copy of the first `length` elements of a Java byte array (null for 0); raises when malloc fails.
+  // A malloc'd copy of the first `length` elements of a Java byte array: null for a null array, a block of its own
+  // (one byte, unused) for an empty one. Raises when malloc fails.
   MallocBlock mallocCopy(jbyteArray array, jsize length) const;
 
  private:

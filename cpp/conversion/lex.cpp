@@ -21,10 +21,11 @@ constexpr Property kParsedResult[] = {
     {"jsonString", As::kString, "getJsonString"},
 };
 
-// The keys of a java.util.HashMap, as an Object[].
+// The keys of a java.util.HashMap, as an Object[]; null when the map gives no key set.
 LocalRef<jobject> keysOf(const zel::Jni& jni, jobject map) {
   LocalRef<jclass> mapClass = jni.findClass(capture::kHashMap);
   LocalRef<jobject> keySet = jni.callObject(map, jni.method(mapClass.get(), "keySet", capture::kReturnsSet));
+  if (!keySet) return {};
   LocalRef<jclass> setClass = jni.findClass(capture::kSet);
   return jni.callObject(keySet.get(), jni.method(setClass.get(), "toArray", capture::kReturnsObjectArray));
 }

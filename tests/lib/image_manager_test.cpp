@@ -101,12 +101,18 @@ TEST_F(ImageManager, ResultWithoutBytesFollowsEachFunctionsRule) {
       () => imageProcessor_convertToBinaryLocal(image, 0, 0, false),
     ];
     const noBytes = {...emptyImage, width: 5, height: 4, stride: 5};
-    for (const [scriptJava, imageResult] of [[(m) => java.returnsNull(m), emptyImage],
-                                             [(m) => java.returns(m, 'image', 5, 4, 5, 0, 0, 'null'), noBytes]]) {
+    // [what Java returns, the image drawing and cropping give, whether the seven others give undefined]
+    const cases = [
+      [(m) => java.returnsNull(m), emptyImage, true],
+      [(m) => java.returns(m, 'image', 5, 4, 5, 0, 0, 'null'), noBytes, true],
+      [(m) => java.returns(m, 'image', 5, 4, 5, 0, 0, ''), noBytes, false],  // zero bytes are still bytes
+    ];
+    for (const [scriptJava, imageResult, othersUndefined] of cases) {
       processingMethods.forEach(scriptJava);
       calls.forEach((call, i) => {
         const result = call();
-        assertEq(result === undefined ? undefined : describe(result), i < 2 ? imageResult : undefined, show(call));
+        const expected = i < 2 || !othersUndefined ? imageResult : undefined;
+        assertEq(result === undefined ? undefined : describe(result), expected, show(call));
       });
     }
   )");

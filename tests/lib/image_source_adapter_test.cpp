@@ -100,10 +100,15 @@ TEST_F(ImageSourceAdapter, NullImagesAndMissingAdaptersGiveEmptyImages) {
     java.returns('getImage', 'image', 3, 4, 5, 6, 7, 'null');
     assertEq(numbers(isaGetImageData('cam')), [3, 4, 5, 6, 7, 0]);
     java.returns('getImage', 'image', 3, 4, 5, 6, 7, '');
-    assertEq(numbers(isaGetImageData('cam')), [3, 4, 5, 6, 7, 0]);
+    const empty = isaGetImageData('cam');
+    assertEq(numbers(empty), [3, 4, 5, 6, 7, 0]);
+    // Zero bytes are not no bytes: the image goes back to Java with an empty array, not a null one.
+    isaAddImageToBuffer('cam', empty);
+    assertEq(java.calls('addImageToBuffer')[0][0].bytes, []);
     assertEq(numbers(isaGetImageData('nowhere')), [0, 0, 0, 0, 0, 0]);
     assertEq(isaAddImageToBuffer('nowhere', image(1, 1, 1, 1, 1, [1])), undefined);
     assertEq(java.calls('getImage').length, 3);
+    assertEq(java.calls('addImageToBuffer').length, 1);
   )js");
 }
 
