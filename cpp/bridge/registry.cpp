@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "bridge/java_names.h"
+
 JavaVM* gJvm = nullptr;
 jobject jLmrModule = nullptr;
 jobject jImageEditorViewModule = nullptr;
@@ -15,10 +17,14 @@ namespace {
 
 jobject gClassLoader = nullptr;
 
-// A weak global reference to the class `name`, or null with the lookup's exception left pending.
+// A weak global reference to the class `name`, or null when it cannot be found (the lookup's exception is cleared:
+// only JS-to-Java geometry needs these classes, and it raises its own error when one is missing).
 jclass weakClass(JNIEnv* env, const char* name) {
   jclass local = env->FindClass(name);
-  if (local == nullptr) return nullptr;
+  if (local == nullptr) {
+    env->ExceptionClear();
+    return nullptr;
+  }
   auto weak = static_cast<jclass>(env->NewWeakGlobalRef(local));
   env->DeleteLocalRef(local);
   return weak;
@@ -34,12 +40,9 @@ void recordModule(JNIEnv* env, jobject& slot, jobject module) {
 }
 
 void recordGeometryClasses(JNIEnv* env) {
-  for (auto [slot, name] : {std::pair{&jclzQuad, "com/norvantic/core/basic_structures/Quadrilateral"},
-                            std::pair{&jclzPoint, "android/graphics/Point"},
-                            std::pair{&jclzNVRect, "com/norvantic/core/basic_structures/NVRect"}}) {
-    if (*slot != nullptr) continue;
-    *slot = weakClass(env, name);
-    if (*slot == nullptr) return;
+  for (auto [slot, name] : {std::pair{&jclzQuad, zel::java::kQuadrilateral}, std::pair{&jclzPoint, zel::java::kPoint},
+                            std::pair{&jclzNVRect, zel::java::kNVRect}}) {
+    if (*slot == nullptr) *slot = weakClass(env, name);
   }
 }
 

@@ -18,8 +18,8 @@ namespace zel::registry {
 // Makes `slot` refer weakly to `module`: kept when it already refers to that object, replaced otherwise.
 void recordModule(JNIEnv* env, jobject& slot, jobject module);
 
-// Looks up and keeps the three geometry classes, each only while its reference is still null.
-// Leaves a Java exception pending (for the calling Java code) when a class cannot be found.
+// Looks up and keeps the three geometry classes, each only while its reference is still null. A class that cannot
+// be found stays null (and is looked up again by the next image-manager registration).
 void recordGeometryClasses(JNIEnv* env);
 
 // Keeps the class loader of `module`'s class, through which classes are found on threads the library attached.

@@ -50,6 +50,9 @@ class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable
   facebook::jsi::Object toJsObject(facebook::jsi::Runtime& rt) const;
 
  private:
-  // Keeps `buffer` valid: the owned byte block, the JS ArrayBuffer the bytes are borrowed from, or nothing.
+  // Keeps `buffer` valid: the owned byte block, the JS ArrayBuffer the bytes are borrowed from, or nothing. The owned
+  // block is freed when the last holder (this image, its copies, the ArrayBuffer views read from "buffer") lets go.
+  // A borrowed ArrayBuffer is held from native code, so JS that makes it refer back to the image (`ab.owner = image`)
+  // keeps both alive until release().
   std::shared_ptr<void> holder_;
 };
