@@ -1,5 +1,6 @@
 // Installation of the 23 JS functions by the four Java modules' exports.
 
+#include <dlfcn.h>
 #include <jsi/jsi.h>
 
 #include "harness.h"
@@ -114,6 +115,27 @@ TEST_F(Installation, ExportReplacesTheModuleReferenceAndACollectedModuleRaises) 
     e->DeleteLocalRef(system);
     EXPECT_TRUE(collected) << c.call << " should raise once its module object is collected";
   }
+}
+
+// The load hook accepts a VM that gives a JNI 1.6 environment and refuses one that does not.
+TEST_F(Installation, LoadHookReturnsTheJniVersionOrAnError) {
+  // The module classes' static initializers have loaded the library by now.
+  void* library = dlopen(ZEL_LIBRARY_FILE, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(library, nullptr) << dlerror();
+  using OnLoad = jint (*)(JavaVM*, void*);
+  auto onLoad = reinterpret_cast<OnLoad>(dlsym(library, "JNI_OnLoad"));
+  ASSERT_NE(onLoad, nullptr);
+
+  JNIInvokeInterface_ refusing{};
+  refusing.GetEnv = [](JavaVM*, void** env, jint) -> jint {
+    *env = nullptr;
+    return JNI_EVERSION;
+  };
+  JavaVM oldVm{&refusing};
+  EXPECT_EQ(onLoad(&oldVm, nullptr), JNI_ERR);
+  // The real VM again, so that later calls in this process reach Java.
+  EXPECT_EQ(onLoad(zel::test::jvm().vm(), nullptr), JNI_VERSION_1_6);
+  dlclose(library);
 }
 
 }  // namespace
