@@ -126,7 +126,7 @@ jobject toSpec(jsi::Runtime& rt, JNIEnv* env, const jsi::Value& v) {
 }
 
 // The recipes of args[from, count) as one Object[].
-jobjectArray toSpecs(jsi::Runtime& rt, JNIEnv* env, const jsi::Value* args, size_t count, size_t from) {
+jobjectArray toRecipes(jsi::Runtime& rt, JNIEnv* env, const jsi::Value* args, size_t count, size_t from) {
   jsi::Array array(rt, count > from ? count - from : 0);
   for (size_t i = from; i < count; ++i) array.setValueAtIndex(rt, i - from, args[i]);
   return static_cast<jobjectArray>(toSpec(rt, env, jsi::Value(rt, array)));
@@ -139,11 +139,13 @@ const jsi::Value& arg(jsi::Runtime& rt, const jsi::Value* args, size_t count, si
   return args[i];
 }
 
-std::string stringArg(jsi::Runtime& rt, const jsi::Value* args, size_t count, size_t i, const char* function) {
+// String argument `i` as a new Java string, exactly.
+LocalRef<jstring> javaStringArg(jsi::Runtime& rt, JNIEnv* env, const jsi::Value* args, size_t count, size_t i,
+                                const char* function) {
   const jsi::Value& v = arg(rt, args, count, i, function);
   if (!v.isString())
     throw jsi::JSError(rt, std::string(function) + ": argument " + std::to_string(i) + " is not a string");
-  return v.getString(rt).utf8(rt);
+  return {env, toJavaString(rt, env, v.getString(rt))};
 }
 
 jmethodID scriptMethod(jsi::Runtime& rt, JNIEnv* env, const char* name, const char* descriptor) {
@@ -174,11 +176,9 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
   setFunction(rt, java, "returns", 2, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
     ScopedEnv env;
     JNIEnv* e = env.get();
-    LocalRef<jstring> method(e,
-                             toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.returns"))));
-    LocalRef<jstring> fixture(
-        e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.returns"))));
-    LocalRef<jobjectArray> recipes(e, toSpecs(r, e, a, n, 2));
+    LocalRef<jstring> method = javaStringArg(r, e, a, n, 0, "java.returns");
+    LocalRef<jstring> fixture = javaStringArg(r, e, a, n, 1, "java.returns");
+    LocalRef<jobjectArray> recipes(e, toRecipes(r, e, a, n, 2));
     e->CallStaticVoidMethod(classes().script,
                             scriptMethod(r, e, "returns", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V"),
                             method.get(), fixture.get(), recipes.get());
@@ -188,8 +188,7 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
   setFunction(rt, java, "returnsNull", 1, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
     ScopedEnv env;
     JNIEnv* e = env.get();
-    LocalRef<jstring> method(
-        e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.returnsNull"))));
+    LocalRef<jstring> method = javaStringArg(r, e, a, n, 0, "java.returnsNull");
     e->CallStaticVoidMethod(classes().script, scriptMethod(r, e, "returnsNull", "(Ljava/lang/String;)V"), method.get());
     throwIfJava(r, e, "java.returnsNull");
     return jsi::Value::undefined();
@@ -197,9 +196,8 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
   setFunction(rt, java, "throws", 3, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
     ScopedEnv env;
     JNIEnv* e = env.get();
-    LocalRef<jstring> method(e,
-                             toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.throws"))));
-    LocalRef<jstring> cls(e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.throws"))));
+    LocalRef<jstring> method = javaStringArg(r, e, a, n, 0, "java.throws");
+    LocalRef<jstring> cls = javaStringArg(r, e, a, n, 1, "java.throws");
     LocalRef<jstring> message(e, toJavaString(r, e, arg(r, a, n, 2, "java.throws").toString(r)));
     e->CallStaticVoidMethod(classes().script,
                             scriptMethod(r, e, "throwsOn", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
@@ -210,8 +208,7 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
   setFunction(rt, java, "calls", 1, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
     ScopedEnv env;
     JNIEnv* e = env.get();
-    LocalRef<jstring> method(e,
-                             toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.calls"))));
+    LocalRef<jstring> method = javaStringArg(r, e, a, n, 0, "java.calls");
     LocalRef<jstring> json(
         e, static_cast<jstring>(e->CallStaticObjectMethod(
                classes().script, scriptMethod(r, e, "callsJson", "(Ljava/lang/String;)Ljava/lang/String;"),
@@ -222,11 +219,9 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
   setFunction(rt, java, "setField", 2, [context](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
     ScopedEnv env;
     JNIEnv* e = env.get();
-    LocalRef<jstring> field(e,
-                            toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.setField"))));
-    LocalRef<jstring> fixture(
-        e, toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 1, "java.setField"))));
-    LocalRef<jobjectArray> recipes(e, toSpecs(r, e, a, n, 2));
+    LocalRef<jstring> field = javaStringArg(r, e, a, n, 0, "java.setField");
+    LocalRef<jstring> fixture = javaStringArg(r, e, a, n, 1, "java.setField");
+    LocalRef<jobjectArray> recipes(e, toRecipes(r, e, a, n, 2));
     e->CallStaticVoidMethod(
         classes().script,
         scriptMethod(r, e, "setField", "(Ljava/lang/Object;Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V"),
@@ -237,8 +232,7 @@ jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& con
   setFunction(rt, java, "getField", 1, [context](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
     ScopedEnv env;
     JNIEnv* e = env.get();
-    LocalRef<jstring> field(e,
-                            toJavaString(r, e, jsi::String::createFromUtf8(r, stringArg(r, a, n, 0, "java.getField"))));
+    LocalRef<jstring> field = javaStringArg(r, e, a, n, 0, "java.getField");
     LocalRef<jstring> json(
         e, static_cast<jstring>(e->CallStaticObjectMethod(
                classes().script,
