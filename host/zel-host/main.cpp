@@ -31,10 +31,13 @@ constexpr const char* kModuleClasses[] = {
     "com.norvantic.reactnativelib.utility.ImageManagerModuleImpl",
 };
 
-// console.log / console.error: strings as they are, BigInt as 123n, objects as JSON (BigInt inside as "123n").
+// console.log / console.error: strings as they are, BigInt as 123n, objects as JSON (BigInt inside as 123n too).
 constexpr const char* kConsole = R"js(
 (function (print) {
-  const replacer = (key, value) => (typeof value === 'bigint' ? value + 'n' : value);
+  // BigInts travel through JSON.stringify as marked strings, unquoted afterwards.
+  const marker = '\u0000zel-bigint-5f1c:';
+  const replacer = (key, value) => (typeof value === 'bigint' ? marker + value : value);
+  const unmark = (json) => json.replace(/"\\u0000zel-bigint-5f1c:(-?[0-9]+)"/g, '$1n');
   const show = (value) => {
     if (typeof value === 'string') return value;
     if (typeof value === 'bigint') return value + 'n';
@@ -42,7 +45,7 @@ constexpr const char* kConsole = R"js(
     if (value instanceof Error) return String(value);
     if (value instanceof ArrayBuffer) return 'ArrayBuffer(' + value.byteLength + ')';
     if (typeof value === 'object' && value !== null) {
-      try { return JSON.stringify(value, replacer); } catch (e) { return String(value); }
+      try { return unmark(JSON.stringify(value, replacer)); } catch (e) { return String(value); }
     }
     return String(value);
   };
