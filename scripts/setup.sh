@@ -55,6 +55,12 @@ for p in patches/*.patch; do
   if patch -p1 -R --dry-run --silent -f < "$p" > /dev/null 2>&1; then
     continue  # already applied
   fi
+  if ! patch -p1 --forward --dry-run --silent -f < "$p" > /dev/null 2>&1; then
+    # Neither applied nor applicable: an older version of the patch is in place. Start from the locked packages.
+    echo "setup: $p does not apply to node_modules; reinstalling the npm packages"
+    rm -rf node_modules
+    npm ci
+  fi
   echo "setup: applying $p"
   patch -p1 --forward --silent -f < "$p"
 done
