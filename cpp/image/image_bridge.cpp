@@ -27,6 +27,10 @@ jobject getJImageDataFromHO(JNIEnv* env, const ImageDataHostObject& image) {
   });
 }
 
+LocalRef<jobject> jImageDataFromHO(JNIEnv* env, const ImageDataHostObject& image) {
+  return {env, getJImageDataFromHO(env, image)};
+}
+
 void getHOFromJImageData(JNIEnv* env, jobject jImage, ImageDataHostObject& image) {
   if (jImage == nullptr) return;
   zel::Jni jni(env);
@@ -65,7 +69,7 @@ jsi::Value imageDataHOToBase64(ImageDataHostObject& image, jsi::Runtime& rt) {
   const zel::Jni& jni = scope.jni();
   LocalRef<jclass> util = jni.findClass(java::module::kImageUtil);
   zel::Method toBase64 = jni.staticMethod(util.get(), "imageData2base64", java::kImageDataToString);
-  LocalRef<jobject> jImage(scope.env(), jsiConversion::core::getJImageDataFromHO(scope.env(), image));
+  LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
   LocalRef<jobject> text = jni.callStaticObject(util.get(), toBase64, jImage.get());
   return jsiConversion::core::jStringToJsString(rt, scope.env(), text.get());
 }

@@ -4,6 +4,7 @@
 #include <jni.h>
 #include <jsi/jsi.h>
 
+#include "bridge/jni_refs.h"
 #include "image/ImageDataHostObject.h"
 
 namespace jsiConversion::core {
@@ -11,6 +12,8 @@ namespace jsiConversion::core {
 // A new Java ImageData holding a copy of the image's bytes (null bytes when it has none): a local reference in the
 // caller's frame.
 jobject getJImageDataFromHO(JNIEnv* env, const ImageDataHostObject& image);
+// The same, owned by a guard.
+zel::LocalRef<jobject> jImageDataFromHO(JNIEnv* env, const ImageDataHostObject& image);
 
 // Fills `image` (a default-constructed one) from a Java ImageData with a native copy of its bytes; a null Java
 // image leaves it empty.

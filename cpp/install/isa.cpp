@@ -32,7 +32,7 @@ void addImageToBuffer(ImageDataHostObject& image, const std::u16string& adapterN
   if (!adapter) return;
   LocalRef<jclass> adapterClass = jni.findClass(java::kImageSourceAdapter);
   zel::Method add = jni.method(adapterClass.get(), "addImageToBuffer", java::kTakesImage);
-  LocalRef<jobject> jImage(scope.env(), jsiConversion::core::getJImageDataFromHO(scope.env(), image));
+  LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
   jni.callVoid(adapter.get(), add, jImage.get());
 }
 

@@ -33,7 +33,7 @@ jsi::Object runCapture(jsi::Runtime& rt, const zel::JavaEnv& scope, const zel::L
 jsi::Object captureImageDataHO(ImageDataHostObject& image, jsi::Runtime& rt, const std::u16string& templateName) {
   zel::JavaEnv scope(16);
   zel::LocalRef<jobject> router = scope.module(jLmrModule, zel::java::module::kRouterName);
-  zel::LocalRef<jobject> jImage(scope.env(), jsiConversion::core::getJImageDataFromHO(scope.env(), image));
+  zel::LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
   zel::LocalRef<jstring> jTemplateName = scope.jni().newString(templateName);
   return runCapture(rt, scope, router, zel::java::members::kCaptureImageData, jImage.get(), jTemplateName.get());
 }

@@ -34,7 +34,7 @@ class ImageManagerCall {
 
   // A new Java ImageData holding a copy of the image's bytes.
   LocalRef<jobject> javaImage(const ImageDataHostObject& image) const {
-    return {env(), jsiConversion::core::getJImageDataFromHO(env(), image)};
+    return jsiConversion::core::jImageDataFromHO(env(), image);
   }
 
   template <typename... A>

@@ -18,20 +18,21 @@ void setOriginalImageDataHOToEditorView(const ImageDataHostObject& image, int vi
   LocalRef<jobject> editorView = scope.module(jImageEditorViewModule, zel::java::module::kEditorViewName);
   LocalRef<jclass> editorViewClass = jni.classOf(editorView.get());
   zel::Method setOriginalImage = jni.method(editorViewClass.get(), zel::java::members::kSetOriginalImage);
-  LocalRef<jobject> jImage(scope.env(), jsiConversion::core::getJImageDataFromHO(scope.env(), image));
+  LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
   jni.callVoid(editorView.get(), setOriginalImage, jImage.get(), jint{viewId});
 }
 
 namespace {
 
 // The view id comes first in JS and last in Java; the image is decoded first, so its error wins.
-constexpr zel::HostFunction kEditorView_setOriginalImage{
-    "editorView_setOriginalImage", 2, [](jsi::Runtime& rt, const zel::Args& args) -> jsi::Value {
-      ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(1));
-      int viewId = args.int32(0);
-      setOriginalImageDataHOToEditorView(image, viewId);
-      return jsi::Value::undefined();
-    }};
+jsi::Value setOriginalImageBody(jsi::Runtime& rt, const zel::Args& args) {
+  ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(1));
+  int viewId = args.int32(0);
+  setOriginalImageDataHOToEditorView(image, viewId);
+  return jsi::Value::undefined();
+}
+
+constexpr zel::HostFunction kEditorView_setOriginalImage{"editorView_setOriginalImage", 2, setOriginalImageBody};
 
 }  // namespace
 
