@@ -6,13 +6,36 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
 
 #include "bridge/install.h"
+#include "bridge/jni_refs.h"
 #include "bridge/registry.h"
+#include "bridge/utf.h"
 
 namespace {
 
 using InstallFunction = void (*)(facebook::jsi::Runtime&);
+
+// Raises an IllegalStateException carrying `message` (UTF-8) in the calling Java code. The message travels as UTF-16:
+// ThrowNew would read it as modified UTF-8, which differs for U+0000 and characters beyond U+FFFF.
+void throwIllegalState(JNIEnv* env, const char* message) noexcept {
+  std::u16string text;
+  try {
+    text = zel::utf8ToUtf16(message);
+  } catch (...) {
+    text = u"Installing the JS functions failed";
+  }
+  zel::LocalRef<jclass> cls(env, env->FindClass("java/lang/IllegalStateException"));
+  if (!cls) return;  // the lookup's own exception is pending
+  jmethodID constructor = env->GetMethodID(cls.get(), "<init>", "(Ljava/lang/String;)V");
+  if (constructor == nullptr) return;
+  zel::LocalRef<jstring> javaText(
+      env, env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
+  if (!javaText) return;
+  zel::LocalRef<jobject> error(env, env->NewObject(cls.get(), constructor, javaText.get()));
+  if (error) env->Throw(static_cast<jthrowable>(error.get()));
+}
 
 // Installs into the runtime at `address` (none for 0). No C++ exception may reach the VM: a failure is raised in
 // the calling Java code as an exception.
@@ -22,11 +45,9 @@ void installInto(JNIEnv* env, jlong address, InstallFunction install) {
   try {
     install(*runtime);
   } catch (const std::exception& e) {
-    jclass error = env->FindClass("java/lang/IllegalStateException");
-    if (error != nullptr) env->ThrowNew(error, e.what());
+    throwIllegalState(env, e.what());
   } catch (...) {
-    jclass error = env->FindClass("java/lang/IllegalStateException");
-    if (error != nullptr) env->ThrowNew(error, "Installing the JS functions failed");
+    throwIllegalState(env, "Installing the JS functions failed");
   }
 }
 

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "bridge/errors.h"
+#include "bridge/runtime_state.h"
 
 namespace jsi = facebook::jsi;
 
 namespace zel {
 
 jsi::Value invoke(jsi::Runtime& rt, const HostFunction& function, const jsi::Value* args, size_t count) {
+  releaseDeferredValues(rt);
   try {
     return function.body(rt, Args(rt, function.name, args, count));
   } catch (const Error& e) {

@@ -61,13 +61,14 @@ void JavaEnv::release() noexcept {
   }
 }
 
-LocalRef<jobject> JavaEnv::module(jobject weakModule, const char* moduleName) const {
-  jobject module = weakModule != nullptr ? env_->NewLocalRef(weakModule) : nullptr;
-  if (module == nullptr) {
+LocalRef<jobject> JavaEnv::module(const jobject& slot, const char* moduleName) const {
+  bool recorded = false;
+  LocalRef<jobject> module = registry::read(env_, slot, recorded);
+  if (!module) {
     throw Error(std::string("The Java module ") + moduleName +
-                (weakModule == nullptr ? " has not been registered" : " is no longer available (it was collected)"));
+                (recorded ? " is no longer available (it was collected)" : " has not been registered"));
   }
-  return {env_, module};
+  return module;
 }
 
 bool JavaEnv::threadAttachedByLibrary() { return tAttachedByLibrary; }

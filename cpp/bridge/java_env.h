@@ -20,9 +20,9 @@ class JavaEnv {
   JNIEnv* env() const { return env_; }
   const Jni& jni() const { return jni_; }
 
-  // A local reference to a registered module object. Raises an error when the module has not registered, or when
-  // its object has been collected.
-  LocalRef<jobject> module(jobject weakModule, const char* moduleName) const;
+  // A local reference to a registered module object (`slot` is its registry entry). Raises an error when the module
+  // has not registered, or when its object has been collected.
+  LocalRef<jobject> module(const jobject& slot, const char* moduleName) const;
 
   // True while the calling thread runs inside a scope that attached it to the VM.
   static bool threadAttachedByLibrary();

@@ -44,10 +44,10 @@ void checkJava(JNIEnv* env, const char* what) {
 }
 
 LocalRef<jclass> Jni::findClass(const char* name) const {
-  jobject loader = registry::classLoader();
-  if (loader == nullptr || !JavaEnv::threadAttachedByLibrary()) {
+  LocalRef<jobject> loader = registry::classLoader(env_);
+  if (!loader || !JavaEnv::threadAttachedByLibrary()) {
     jclass cls = env_->FindClass(name);
-    if (cls != nullptr || loader == nullptr) {
+    if (cls != nullptr || !loader) {
       checkJava(env_, name);
       return {env_, cls};
     }
@@ -55,7 +55,7 @@ LocalRef<jclass> Jni::findClass(const char* name) const {
     // the module classes' own loader may still know the class.
     env_->ExceptionClear();
   }
-  return loadClass(loader, name);
+  return loadClass(loader.get(), name);
 }
 
 LocalRef<jclass> Jni::loadClass(jobject loader, const char* name) const {

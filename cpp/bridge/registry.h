@@ -1,9 +1,12 @@
 #pragma once
 // Process-wide references: the Java VM, the registered module objects (weak global references), the geometry
 // classes that JS-to-Java conversion instantiates, and the class loader of the module classes.
-// Written by JNI_OnLoad and the module exports, read by the operations, on the JS thread.
+// Written by JNI_OnLoad and the module exports, read by the operations. The exports may run on any thread while JS
+// calls functions, so every reference is read and replaced under one lock, and read as a new local reference.
 
 #include <jni.h>
+
+#include "bridge/jni_refs.h"
 
 extern JavaVM* gJvm;
 extern jobject jLmrModule;
@@ -25,7 +28,12 @@ void recordGeometryClasses(JNIEnv* env);
 // Keeps the class loader of `module`'s class, through which classes are found on threads the library attached.
 void recordClassLoader(JNIEnv* env, jobject module);
 
-// The class loader recorded last, or null before any module registered. A global reference.
-jobject classLoader();
+// A local reference to what `slot` refers to: null when nothing was recorded there (`recorded` false) or its object
+// was collected.
+LocalRef<jobject> read(JNIEnv* env, const jobject& slot, bool& recorded);
+LocalRef<jclass> read(JNIEnv* env, const jclass& slot, bool& recorded);
+
+// A local reference to the class loader recorded last, or null before any module registered.
+LocalRef<jobject> classLoader(JNIEnv* env);
 
 }  // namespace zel::registry

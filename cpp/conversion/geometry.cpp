@@ -15,14 +15,15 @@ namespace java = zel::java;
 namespace {
 
 // A local reference to one of the geometry classes that the image-manager module records when it registers.
-LocalRef<jclass> recordedClass(JNIEnv* env, jclass weakClass, const char* name) {
-  auto cls = static_cast<jclass>(weakClass != nullptr ? env->NewLocalRef(weakClass) : nullptr);
-  if (cls == nullptr) {
+LocalRef<jclass> recordedClass(JNIEnv* env, const jclass& slot, const char* name) {
+  bool recorded = false;
+  LocalRef<jclass> cls = zel::registry::read(env, slot, recorded);
+  if (!cls) {
     throw zel::Error(std::string("The class ") + name +
-                     (weakClass == nullptr ? " is not known yet: the image manager module has not registered"
-                                           : " is no longer available (it was unloaded)"));
+                     (recorded ? " is no longer available (it was unloaded)"
+                               : " is not known yet: the image manager module has not registered"));
   }
-  return {env, cls};
+  return cls;
 }
 
 // A JS array's length as a Java array length.
@@ -40,13 +41,13 @@ double number(jsi::Runtime& rt, const jsi::Object& object, const char* name) {
 // A Java array of a recorded class with one entry per JS element, each element an object converted by `convert`;
 // a null conversion leaves a null entry.
 template <typename Convert>
-LocalRef<jobjectArray> javaArrayOf(jsi::Runtime& rt, JNIEnv* env, const jsi::Array& elements, jclass weakClass,
+LocalRef<jobjectArray> javaArrayOf(jsi::Runtime& rt, JNIEnv* env, const jsi::Array& elements, const jclass& slot,
                                    const char* className, Convert convert) {
   const jsize count = javaLength(elements.size(rt));
   zel::Jni jni(env);
   LocalRef<jobjectArray> array;
   {
-    LocalRef<jclass> elementClass = recordedClass(env, weakClass, className);
+    LocalRef<jclass> elementClass = recordedClass(env, slot, className);
     array = jni.newObjectArray(count, elementClass.get());
   }
   for (jsize i = 0; i < count; ++i) {

@@ -1,5 +1,8 @@
 // Parsed-result items: the code type, the JSON text and the parsed fields by name.
 
+#include <string_view>
+#include <utility>
+
 #include "bridge/java_names.h"
 #include "bridge/jni_calls.h"
 #include "conversion/core.h"
@@ -30,6 +33,23 @@ LocalRef<jobject> keysOf(const zel::Jni& jni, jobject map) {
   return jni.callObject(keySet.get(), jni.method(setClass.get(), "toArray", capture::kReturnsObjectArray));
 }
 
+// Makes `name` an own enumerable property of `fields`, whatever the name. A plain set of "__proto__" would replace
+// the object's prototype instead, so that name is defined as a data property.
+void setField(jsi::Runtime& rt, jsi::Object& fields, const zel::StringChars& name, jsi::Object field) {
+  static constexpr char16_t kProto[] = u"__proto__";
+  const std::u16string_view text(name.data(), static_cast<size_t>(name.size()));
+  if (text != kProto) {
+    fields.setProperty(rt, jsi::PropNameID::forUtf16(rt, text.data(), text.size()), field);
+    return;
+  }
+  jsi::Object descriptor(rt);
+  descriptor.setProperty(rt, "value", field);
+  for (const char* flag : {"writable", "enumerable", "configurable"}) descriptor.setProperty(rt, flag, true);
+  jsi::Function defineProperty =
+      rt.global().getPropertyAsObject(rt, "Object").getPropertyAsFunction(rt, "defineProperty");
+  defineProperty.call(rt, fields, jsi::String::createFromUtf16(rt, text.data(), text.size()), descriptor);
+}
+
 // One object per field name, with the field's value and status codes as the item gives them for that name. Keys
 // that are null, empty or not strings name no field and are skipped. Each field's references are deleted before
 // the next field is read, so a map of any size keeps a few references at a time.
@@ -53,7 +73,7 @@ jsi::Object parsedFieldsToJsObject(jsi::Runtime& rt, const zel::Jni& jni, jobjec
     field.setProperty(rt, "value", core::jStringToJsString(rt, jni.env(), value.get()));
     field.setProperty(rt, "mappingStatus", jni.callInt(item, getMappingStatus, key.get()));
     field.setProperty(rt, "validationStatus", jni.callInt(item, getValidationStatus, key.get()));
-    fields.setProperty(rt, jsi::PropNameID::forUtf16(rt, name.data(), static_cast<size_t>(name.size())), field);
+    setField(rt, fields, name, std::move(field));
   }
   return fields;
 }

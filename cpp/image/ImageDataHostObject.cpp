@@ -2,13 +2,13 @@
 
 #include <android/log.h>
 
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <utility>
 
 #include "bridge/js_args.h"
 #include "bridge/numbers.h"
+#include "bridge/runtime_state.h"
 #include "image/MutableRawBuffer.h"
 
 namespace jsi = facebook::jsi;
@@ -36,17 +36,41 @@ std::int32_t byteCount(jsi::Runtime& rt, size_t size) {
   return static_cast<std::int32_t>(size);
 }
 
-}  // namespace
+// A malloc'd block that belongs to the image (and to the views read from it).
+class OwnedBytes final : public ImageBytes {
+ public:
+  OwnedBytes(zel::MallocBlock block, size_t size) : block_(std::move(block)), size_(size) {}
+  ByteSpan span() const override { return {block_.get(), size_}; }
+  jsi::Value arrayBuffer(jsi::Runtime& rt, const std::shared_ptr<ImageBytes>& self) override {
+    // A view of the block; it shares the hold on it, so it stays valid after release().
+    return MutableRawBuffer::makeArrayBuffer(rt, block_.get(), static_cast<unsigned int>(size_), false, self);
+  }
 
-ImageDataHostObject::ImageDataHostObject(int width_, int height_, int stride_, int format_, int orientation_,
-                                         unsigned char* buffer_, int bufferSize_)
-    : width(width_),
-      height(height_),
-      stride(stride_),
-      format(format_),
-      orientation(orientation_),
-      buffer(buffer_),
-      bufferSize(bufferSize_) {}
+ private:
+  zel::MallocBlock block_;
+  size_t size_;
+};
+
+// A JS ArrayBuffer whose bytes the image borrows. It is read as it is at each use; a detached one has no bytes.
+class BorrowedArrayBuffer final : public ImageBytes {
+ public:
+  BorrowedArrayBuffer(jsi::Runtime& rt, jsi::ArrayBuffer arrayBuffer)
+      : rt_(rt), arrayBuffer_(rt, std::move(arrayBuffer)) {}
+  ByteSpan span() const override {
+    const jsi::ArrayBuffer& buffer = arrayBuffer_.get();
+    std::uint8_t* data = buffer.data(rt_);
+    return data != nullptr ? ByteSpan{data, buffer.size(rt_)} : ByteSpan{};
+  }
+  jsi::Value arrayBuffer(jsi::Runtime& rt, const std::shared_ptr<ImageBytes>&) override {
+    return jsi::Value(rt, arrayBuffer_.get());
+  }
+
+ private:
+  jsi::Runtime& rt_;
+  zel::HeldValue<jsi::ArrayBuffer> arrayBuffer_;
+};
+
+}  // namespace
 
 ImageDataHostObject::ImageDataHostObject(const ImageDataHostObject& other)
     : HostObject(),
@@ -56,25 +80,25 @@ ImageDataHostObject::ImageDataHostObject(const ImageDataHostObject& other)
       stride(other.stride),
       format(other.format),
       orientation(other.orientation),
-      buffer(other.buffer),
-      bufferSize(other.bufferSize),
-      holder_(other.holder_) {}
+      bytes_(other.bytes_) {}
 
 ImageDataHostObject::~ImageDataHostObject() = default;
 
 jsi::Value ImageDataHostObject::get(jsi::Runtime& rt, const jsi::PropNameID& propName) {
+  zel::releaseDeferredValues(rt);
   std::string name = propName.utf8(rt);
   if (std::int32_t* field = numberField(*this, name)) return *field;
-  if (name == "bufferSize") return bufferSize;
+  if (name == "bufferSize") return byteCount(rt, bytes().size);
   if (name == "buffer") {
-    // A view of the bytes; it shares the hold on them, so it stays valid after release().
-    return MutableRawBuffer::makeArrayBuffer(rt, buffer, static_cast<unsigned int>(bufferSize), false, holder_);
+    if (!bytes_) return MutableRawBuffer::makeArrayBuffer(rt, nullptr, 0, false);
+    return bytes_->arrayBuffer(rt, bytes_);
   }
   if (name == "release") {
     std::weak_ptr<ImageDataHostObject> self = weak_from_this();
     return jsi::Function::createFromHostFunction(
         rt, jsi::PropNameID::forUtf8(rt, "release"), 0,
-        [self](jsi::Runtime&, const jsi::Value&, const jsi::Value*, size_t) -> jsi::Value {
+        [self](jsi::Runtime& r, const jsi::Value&, const jsi::Value*, size_t) -> jsi::Value {
+          zel::releaseDeferredValues(r);
           if (auto image = self.lock()) image->release();
           return jsi::Value::undefined();
         });
@@ -83,19 +107,13 @@ jsi::Value ImageDataHostObject::get(jsi::Runtime& rt, const jsi::PropNameID& pro
 }
 
 void ImageDataHostObject::set(jsi::Runtime& rt, const jsi::PropNameID& propName, const jsi::Value& value) {
+  zel::releaseDeferredValues(rt);
   std::string name = propName.utf8(rt);
   if (std::int32_t* field = numberField(*this, name)) {
     *field = zel::toInt32(value.asNumber());
     return;
   }
-  if (name == "buffer") {
-    auto arrayBuffer = std::make_shared<jsi::ArrayBuffer>(zel::asArrayBuffer(rt, value, "An image's buffer"));
-    std::int32_t size = byteCount(rt, arrayBuffer->size(rt));
-    // Borrowed: the image keeps the ArrayBuffer reachable and never frees its bytes.
-    buffer = arrayBuffer->data(rt);
-    bufferSize = size;
-    holder_ = std::move(arrayBuffer);
-  }
+  if (name == "buffer") borrowBytes(rt, zel::asArrayBuffer(rt, value, "An image's buffer"));
 }
 
 std::vector<jsi::PropNameID> ImageDataHostObject::getPropertyNames(jsi::Runtime& rt) {
@@ -106,9 +124,11 @@ std::vector<jsi::PropNameID> ImageDataHostObject::getPropertyNames(jsi::Runtime&
 }
 
 void ImageDataHostObject::logString(const char* prefix) const {
+  // Own bytes only: a borrowed ArrayBuffer can be read on the JS thread alone.
+  ByteSpan span = dynamic_cast<const OwnedBytes*>(bytes_.get()) != nullptr ? bytes() : ByteSpan{};
   __android_log_print(ANDROID_LOG_INFO, kLogTag,
-                      "%s wid:%d, hgt:%d, stride:%d, format:%d, orientation:%d, bufferSize:%d, buffer:%p, this:%p",
-                      prefix, width, height, stride, format, orientation, bufferSize, static_cast<void*>(buffer),
+                      "%s wid:%d, hgt:%d, stride:%d, format:%d, orientation:%d, bufferSize:%zu, buffer:%p, this:%p",
+                      prefix, width, height, stride, format, orientation, span.size, static_cast<void*>(span.data),
                       static_cast<const void*>(this));
 }
 
@@ -124,25 +144,21 @@ ImageDataHostObject ImageDataHostObject::getHOFromObject(jsi::Runtime& rt, jsi::
     if (object.hasProperty(rt, name)) *numberField(image, name) = zel::toInt32(object.getProperty(rt, name).asNumber());
   }
   if (object.hasProperty(rt, "buffer")) {
-    jsi::ArrayBuffer bytes = zel::asArrayBuffer(rt, object.getProperty(rt, "buffer"), "An image's buffer");
-    // Borrowed for the call: the caller's argument keeps the ArrayBuffer reachable.
-    image.bufferSize = byteCount(rt, bytes.size(rt));
-    image.buffer = bytes.data(rt);
+    // Held for as long as the image: a getter may return an ArrayBuffer that nothing else references.
+    image.borrowBytes(rt, zel::asArrayBuffer(rt, object.getProperty(rt, "buffer"), "An image's buffer"));
   }
   return image;
 }
 
-void ImageDataHostObject::adoptBytes(unsigned char* bytes, std::int32_t size) {
-  holder_ = bytes != nullptr ? std::shared_ptr<void>(bytes, std::free) : nullptr;
-  buffer = bytes;
-  bufferSize = bytes != nullptr ? size : 0;
+void ImageDataHostObject::adoptBytes(zel::MallocBlock block, size_t size) {
+  bytes_ = block ? std::make_shared<OwnedBytes>(std::move(block), size) : nullptr;
 }
 
-void ImageDataHostObject::release() {
-  holder_.reset();
-  buffer = nullptr;
-  bufferSize = 0;
+void ImageDataHostObject::borrowBytes(jsi::Runtime& rt, jsi::ArrayBuffer arrayBuffer) {
+  bytes_ = std::make_shared<BorrowedArrayBuffer>(rt, std::move(arrayBuffer));
 }
+
+void ImageDataHostObject::release() { bytes_.reset(); }
 
 jsi::Object ImageDataHostObject::toJsObject(jsi::Runtime& rt) const {
   return jsi::Object::createFromHostObject(rt, std::make_shared<ImageDataHostObject>(*this));

@@ -1,13 +1,36 @@
 #pragma once
 // One image shared between JS and native code: pixel bytes plus the five numbers that describe them.
-// JS sees the numbers as properties, the bytes as an ArrayBuffer view ("buffer"), and frees them with "release".
+// JS sees the numbers as properties, the bytes as an ArrayBuffer ("buffer"), and ends the image's hold on them with
+// "release".
 
 #include <jsi/jsi.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "bridge/jni_calls.h"
+
+// An image's bytes as they are at one moment: valid until JS runs again (a borrowed ArrayBuffer may then be resized,
+// transferred or detached) or the image lets go of them.
+struct ByteSpan {
+  std::uint8_t* data = nullptr;  // null: no bytes
+  size_t size = 0;
+};
+
+// Where an image's bytes are: a block of its own, or a JS ArrayBuffer it borrows. Shared by an image, its copies and
+// the ArrayBuffer views read from it; the engine may destroy it on its collector thread.
+class ImageBytes {
+ public:
+  virtual ~ImageBytes() = default;
+  // The bytes now. A borrowed ArrayBuffer is read as it is at this moment, on the JS thread.
+  virtual ByteSpan span() const = 0;
+  // The bytes as a JS ArrayBuffer: a view of a block of its own (which keeps `self` alive), or the borrowed
+  // ArrayBuffer itself.
+  virtual facebook::jsi::Value arrayBuffer(facebook::jsi::Runtime& rt, const std::shared_ptr<ImageBytes>& self) = 0;
+};
 
 class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable_shared_from_this<ImageDataHostObject> {
  public:
@@ -16,13 +39,8 @@ class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable
   std::int32_t stride = 0;
   std::int32_t format = 0;
   std::int32_t orientation = 0;
-  unsigned char* buffer = nullptr;
-  std::int32_t bufferSize = 0;
 
   ImageDataHostObject() = default;
-  // Stores the fields as given; the bytes are borrowed, not copied.
-  ImageDataHostObject(int width, int height, int stride, int format, int orientation, unsigned char* buffer,
-                      int bufferSize);
   // Copies share the bytes (and the hold on them); a move leaves its source unchanged.
   ImageDataHostObject(const ImageDataHostObject& other);
   ImageDataHostObject(ImageDataHostObject&& other) noexcept : ImageDataHostObject(std::as_const(other)) {}
@@ -37,22 +55,24 @@ class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable
   // Writes one diagnostic line with the fields to the Android log.
   void logString(const char* prefix) const;
 
-  // A JS image (an image host object or a plain object with the same property names) as a borrowing image.
+  // A JS image (an image host object or a plain object with the same property names) as an image that shares or
+  // borrows its bytes. A borrowed ArrayBuffer stays held until the result and its copies are gone.
   static ImageDataHostObject getHOFromObject(facebook::jsi::Runtime& rt, facebook::jsi::Object object);
 
-  // Takes ownership of a malloc'd block of `size` bytes (null with size 0 for none).
-  void adoptBytes(unsigned char* bytes, std::int32_t size);
-  // Ends this image's hold on its bytes: owned bytes are freed once no ArrayBuffer view holds them any more;
-  // borrowed bytes are left to their owner.
+  // The bytes now (no bytes: null data). For a borrowed ArrayBuffer: on the JS thread, read afresh at each use.
+  ByteSpan bytes() const { return bytes_ ? bytes_->span() : ByteSpan{}; }
+  bool hasBytes() const { return bytes().data != nullptr; }
+  // Takes ownership of a malloc'd block of `size` bytes (none for a null block).
+  void adoptBytes(zel::MallocBlock block, size_t size);
+  // Borrows the bytes of a JS ArrayBuffer, which stays held until the image lets go of it.
+  void borrowBytes(facebook::jsi::Runtime& rt, facebook::jsi::ArrayBuffer arrayBuffer);
+  // Ends this image's hold on its bytes: an own block is freed once no ArrayBuffer view holds it any more; a
+  // borrowed ArrayBuffer is let go.
   void release();
 
   // A new JS object for this image; JS holds a shared copy of it.
   facebook::jsi::Object toJsObject(facebook::jsi::Runtime& rt) const;
 
  private:
-  // Keeps `buffer` valid: the owned byte block, the JS ArrayBuffer the bytes are borrowed from, or nothing. The owned
-  // block is freed when the last holder (this image, its copies, the ArrayBuffer views read from "buffer") lets go.
-  // A borrowed ArrayBuffer is held from native code, so JS that makes it refer back to the image (`ab.owner = image`)
-  // keeps both alive until release().
-  std::shared_ptr<void> holder_;
+  std::shared_ptr<ImageBytes> bytes_;
 };

@@ -1,6 +1,6 @@
 #include "image/image_bridge.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 
 #include "bridge/java_env.h"
@@ -16,8 +16,11 @@ namespace jsiConversion::core {
 jobject getJImageDataFromHO(JNIEnv* env, const ImageDataHostObject& image) {
   zel::Jni jni(env);
   return zel::inLocalFrame(env, 8, [&] {
+    // The bytes as they are now: nothing between here and the copy runs JS.
+    const ByteSpan span = image.bytes();
+    if (span.size > static_cast<size_t>(INT32_MAX)) throw zel::Error("An image's bytes are too many for a Java array");
     LocalRef<jbyteArray> bytes;
-    if (image.buffer != nullptr) bytes = jni.newByteArray(image.buffer, image.bufferSize);
+    if (span.data != nullptr) bytes = jni.newByteArray(span.data, static_cast<jsize>(span.size));
     LocalRef<jclass> cls = jni.findClass(java::kImageData);
     zel::Method constructor = jni.method(cls.get(), "<init>", java::kImageDataConstructor);
     return jni
@@ -47,7 +50,7 @@ void getHOFromJImageData(JNIEnv* env, jobject jImage, ImageDataHostObject& image
   if (bytes) {
     auto array = static_cast<jbyteArray>(bytes.get());
     jsize length = jni.length(array);
-    image.adoptBytes(jni.mallocCopy(array, length).release(), length);
+    image.adoptBytes(jni.mallocCopy(array, length), static_cast<size_t>(length));
   }
   image.width = jni.getInt(jImage, widthField);
   image.height = jni.getInt(jImage, heightField);

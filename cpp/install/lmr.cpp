@@ -73,21 +73,18 @@ ImageDataHostObject getOriginalImage(const std::u16string& originalImageHashId) 
 
 namespace {
 
-// Takes the images the router left in the ImageData[] field `field` and empties the field; the read and the clear
-// happen under the router's monitor, under which the Java side stores into the field. A null array gives no images,
-// a null element an empty image.
+// Takes the images the router left in the ImageData[] field `field` and empties the field. The read, the conversion
+// and the clear happen under the router's monitor, under which the Java side stores into the field, and the field is
+// cleared only once every image is converted: a failed conversion leaves the images for the next call. A null array
+// gives no images, a null element an empty image.
 jsi::Array takeCurrentImages(jsi::Runtime& rt, const zel::java::Member& field) {
   zel::JavaEnv scope(8);
   const zel::Jni& jni = scope.jni();
   zel::LocalRef<jobject> router = scope.module(jLmrModule, zel::java::module::kRouterName);
-  zel::LocalRef<jobject> images;
-  {
-    zel::LocalRef<jclass> routerClass = jni.classOf(router.get());
-    zel::Field mailbox = jni.field(routerClass.get(), field);
-    zel::MonitorLock lock(scope.env(), router.get());
-    images = jni.getObject(router.get(), mailbox);
-    jni.setObject(router.get(), mailbox, nullptr);
-  }
+  zel::LocalRef<jclass> routerClass = jni.classOf(router.get());
+  zel::Field mailbox = jni.field(routerClass.get(), field);
+  zel::MonitorLock lock(scope.env(), router.get());
+  zel::LocalRef<jobject> images = jni.getObject(router.get(), mailbox);
   auto array = static_cast<jobjectArray>(images.get());
   const jsize count = array != nullptr ? jni.length(array) : 0;
   jsi::Array result(rt, static_cast<size_t>(count));
@@ -96,6 +93,7 @@ jsi::Array takeCurrentImages(jsi::Runtime& rt, const zel::java::Member& field) {
     result.setValueAtIndex(rt, static_cast<size_t>(i),
                            jsiConversion::core::jImageDataToJsObject(rt, scope.env(), image.get()));
   }
+  jni.setObject(router.get(), mailbox, nullptr);
   return result;
 }
 

@@ -170,7 +170,7 @@ ImageDataHostObject imageArgument(jsi::Runtime& rt, const zel::Args& args, size_
 
 // A processed image for JS; undefined when the Java side gave no bytes.
 jsi::Value imageOrUndefined(jsi::Runtime& rt, const ImageDataHostObject& image) {
-  if (image.buffer == nullptr) return jsi::Value::undefined();
+  if (!image.hasBytes()) return jsi::Value::undefined();
   return image.toJsObject(rt);
 }
 

@@ -277,6 +277,15 @@ public final class ResultFixtures {
         return new ParsedResultItem().setParsedFields(new LinkedHashMap<>());
     }
 
+    /** An item with a field of each name, in order; field k has value "vk", statuses k and -k. */
+    public static ParsedResultItem parsedWith(String... names) {
+        ParsedResultItem item = new ParsedResultItem();
+        for (int k = 0; k < names.length; k++) {
+            item.addField(names[k], "v" + k, k, -k);
+        }
+        return item;
+    }
+
     /** An item of {@code count} fields "f0", "f1", ... with values "v0", "v1", ... */
     public static ParsedResultItem parsedWithFields(String count) {
         ParsedResultItem item = new ParsedResultItem();

@@ -1,0 +1,80 @@
+#pragma once
+// What the library keeps per JS runtime, and how native objects hold JS values safely.
+//
+// The engine may destroy a host object or an ArrayBuffer's native storage on its collector thread, and destroying a
+// jsi:: value there calls into the engine, which waits for the JS lock the JS thread holds (a deadlock), or runs
+// inside a finalizer, where the engine may not be called. So a native object never destroys a jsi:: value itself:
+// it holds the value as a HeldValue, whose destruction hands the value to its runtime's release queue. The JS
+// thread empties the queue at the start of every library call and host object access; the runtime's teardown
+// empties it last, and from then on (the engine is finishing its last collection) a value is released at once.
+
+#include <jsi/jsi.h>
+
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace zel {
+
+class ReleaseQueue {
+ public:
+  ReleaseQueue() = default;
+  ReleaseQueue(const ReleaseQueue&) = delete;
+  ReleaseQueue& operator=(const ReleaseQueue&) = delete;
+  ~ReleaseQueue();
+
+  // From any thread: keeps `value` for release on the JS thread (at once after close()).
+  void defer(facebook::jsi::Value value) noexcept;
+  // On the JS thread, outside any finalizer: releases every value deferred so far.
+  void drain() noexcept;
+  // At the runtime's teardown: releases what is pending, and every value deferred from now on at once.
+  void close() noexcept;
+
+ private:
+  std::vector<facebook::jsi::Value> takePending() noexcept;
+
+  std::mutex mutex_;
+  std::vector<facebook::jsi::Value> pending_;
+  bool closed_ = false;
+};
+
+// The library's state for one runtime. It lives as long as the runtime: the runtime owns it and destroys it at
+// teardown, so a new runtime (after a reload, possibly at the same address) starts with a fresh one.
+class RuntimeState {
+ public:
+  RuntimeState() = default;
+  RuntimeState(const RuntimeState&) = delete;
+  RuntimeState& operator=(const RuntimeState&) = delete;
+  ~RuntimeState() { releases_->close(); }
+
+  // The state of `rt`, made on first use. JS thread only.
+  static RuntimeState& of(facebook::jsi::Runtime& rt);
+
+  const std::shared_ptr<ReleaseQueue>& releases() const { return releases_; }
+
+ private:
+  std::shared_ptr<ReleaseQueue> releases_ = std::make_shared<ReleaseQueue>();
+};
+
+// Releases what native objects let go of since the last call. Every entry point from JS calls it first.
+inline void releaseDeferredValues(facebook::jsi::Runtime& rt) { RuntimeState::of(rt).releases()->drain(); }
+
+// A JS value (an Object or a kind derived from it) held by a native object that the engine may destroy on any
+// thread. Made and used on the JS thread only; its destruction defers the release to the JS thread.
+template <typename T>
+class HeldValue {
+ public:
+  HeldValue(facebook::jsi::Runtime& rt, T value) : queue_(RuntimeState::of(rt).releases()), value_(std::move(value)) {}
+  HeldValue(const HeldValue&) = delete;
+  HeldValue& operator=(const HeldValue&) = delete;
+  ~HeldValue() { queue_->defer(facebook::jsi::Value(std::move(value_))); }
+
+  const T& get() const { return value_; }
+
+ private:
+  std::shared_ptr<ReleaseQueue> queue_;
+  T value_;
+};
+
+}  // namespace zel

@@ -1,0 +1,112 @@
+// What a real app does to the library that a plain call does not: borrowed ArrayBuffers that JS resizes, transfers or
+// detaches after handing them over, results that fail half-way, and field names that are special to JS.
+
+#include "image_fixture.h"
+
+namespace zel::test {
+namespace {
+
+class Reliability : public ImageFixture {
+ protected:
+  void SetUp() override {
+    ImageFixture::SetUp();
+    eval(R"JS(
+      java.returns('adjustBrightnessCalledInJsi', 'image', 1, 1, 1, 0, 0, '7');
+      // The bytes Java received for the image in the last processing call (null: no byte array).
+      globalThis.bytesInJava = () => {
+        const calls = java.calls('adjustBrightnessCalledInJsi');
+        const bytes = calls[calls.length - 1][0].bytes;
+        return bytes === null ? null : bytes.map((b) => b & 0xff);
+      };
+    )JS");
+  }
+};
+
+// A borrowed ArrayBuffer is read as it is at each use: the size JS reads, the ArrayBuffer JS reads back, and the bytes
+// that reach Java all follow a resize, a transfer or a detach made after the buffer was set.
+TEST_F(Reliability, BorrowedBufferIsReadAsItIsAtEachUse) {
+  eval(R"(
+    const resizable = () => {
+      const rab = new ArrayBuffer(4, {maxByteLength: 64});
+      new Uint8Array(rab).set([1, 2, 3, 4]);
+      return rab;
+    };
+    const fixed = () => new Uint8Array([1, 2, 3, 4]).buffer;
+    const cases = [
+      // [what JS does after setting the buffer, the buffer, the bytes the image then has (null: none)]
+      ['nothing', () => {}, resizable, [1, 2, 3, 4]],
+      ['shrink', (ab) => ab.resize(2), resizable, [1, 2]],
+      ['shrink to zero', (ab) => ab.resize(0), resizable, []],
+      ['grow', (ab) => { ab.resize(6); new Uint8Array(ab)[5] = 9; }, resizable, [1, 2, 3, 4, 0, 9]],
+      ['shrink then grow', (ab) => { ab.resize(1); ab.resize(3); }, resizable, [1, 0, 0]],
+      ['transfer', (ab) => { ab.transfer(); }, fixed, null],
+      ['transfer to a shorter one', (ab) => { ab.transfer(2); }, fixed, null],
+    ];
+    for (const [what, change, make, expected] of cases) {
+      for (const usedBefore of [false, true]) {
+        for (const intake of ['host object', 'plain object']) {
+          const label = what + (usedBefore ? ', used before' : '') + ', ' + intake;
+          const ab = make();
+          let image = isaGetImageData('none');
+          image.buffer = ab;
+          if (usedBefore) {
+            assertEq(image.bufferSize, 4, label);
+            imageDataToBase64(image);
+          }
+          change(ab);
+          // The engine keeps a buffer whose bytes native code has seen from being detached: a transfer copies them.
+          const now = ab.detached ? null : Array.from(new Uint8Array(ab));
+          if (!(usedBefore && what.startsWith('transfer'))) assertEq(now, expected, label + ': what JS sees');
+          if (intake === 'plain object') image = {width: 1, height: 1, stride: 1, format: 0, orientation: 0, buffer: ab};
+          if (intake === 'host object') {
+            assertEq(image.bufferSize, ab.byteLength, label + ': bufferSize');
+            assertEq(image.buffer === ab, true, label + ': buffer');
+          }
+          imageProcessor_adjustBrightness(image, 0);
+          assertEq(bytesInJava(), now, label + ': bytes in Java');
+          assertEq(typeof imageDataToBase64(image), 'string', label + ': base64');
+        }
+      }
+    }
+  )");
+}
+
+// Converting the router's current images can fail half-way (here a setter a script put on Array.prototype throws);
+// the images then stay in the mailbox for the next call.
+TEST_F(Reliability, FailedMailboxConversionKeepsTheImages) {
+  eval(R"(
+    for (const [take, field] of [[getCurrentDeskewedImages, 'currentDeskewedImages'],
+                                 [getCurrentEnhancedImages, 'currentEnhancedImages']]) {
+      java.setField(field, 'images', ['image', 1, 1, 1, 0, 0, '5'], ['image', 1, 1, 1, 0, 0, '6']);
+      Object.defineProperty(Array.prototype, '1', {set() { throw new Error('no second element'); },
+                                                    configurable: true});
+      try {
+        assertThrows(take, 'no second element');
+      } finally {
+        delete Array.prototype[1];
+      }
+      assertEq(java.getField(field).length, 2, field + ' is kept');
+      assertEq(take().map((image) => describe(image).bytes), [[5], [6]], field);
+      assertEq(java.getField(field), null, field + ' is emptied once taken');
+    }
+  )");
+}
+
+// Every parsed field name becomes an own enumerable property, those that mean something to JS objects included.
+TEST_F(Reliability, ParsedFieldNamesSpecialToJsAreOwnProperties) {
+  eval(R"(
+    const names = ['__proto__', 'constructor', 'toString', 'hasOwnProperty', 'valueOf'];
+    java.returns('captureImageDataCalledInJSI', 'resultOf', ['parsedWith', ...names]);
+    const fields = captureImageData(plainImage(), '').items[0].parsedFields;
+    assertEq(Object.getPrototypeOf(fields), Object.prototype, 'the prototype is untouched');
+    assertEq(Object.keys(fields), names);
+    for (const [i, name] of names.entries()) {
+      assertEq(Object.getOwnPropertyDescriptor(fields, name),
+               {value: {value: 'v' + i, mappingStatus: i, validationStatus: 0 - i}, writable: true, enumerable: true,
+                configurable: true}, name);
+    }
+  )");
+}
+
+}  // namespace
+}  // namespace zel::test
