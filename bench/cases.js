@@ -1,0 +1,121 @@
+// The benchmark's cases, evaluated once after the library is installed. Each case is {run(n), after()}: run makes n
+// calls in one loop (the driver times it); after, which the driver does not time, releases what run kept.
+// Globals the driver adds: benchEmpty (an empty host function), benchJavaCall (a host function making one bare
+// static Java call), benchCopyPair (NewByteArray + SetByteArrayRegion of an ArrayBuffer, then malloc +
+// GetByteArrayRegion; the copies are freed by benchFreeCopies) and benchJson (the Java JSON text of the
+// 100-barcode result, as a JS string).
+(() => {
+  const cases = {};
+  let sink;  // the last result of a loop, so that no call is idle work
+  let kept = [];
+
+  // Images handed out by the library: host objects that own a native copy of a prebuilt Java image.
+  const images = {
+    '4k': isaGetImageData('bench-4k'),
+    '1080p': isaGetImageData('bench-1080p'),
+    '48m': isaGetImageData('bench-48m'),
+  };
+
+  for (const [size, image] of Object.entries(images)) {
+    cases['buffer' + size] = {
+      run(n) {
+        let total = 0;
+        for (let i = 0; i < n; i++) total += image.buffer.byteLength;
+        sink = total;
+      },
+    };
+    const bytes = image.buffer;
+    cases['identity' + size] = {
+      run(n) {
+        for (let i = 0; i < n; i++) kept.push(imageProcessor_adjustBrightness(image, 0));
+      },
+      after() {
+        for (const result of kept) result.release();
+        kept = [];
+      },
+    };
+    cases['copyPair' + size] = {
+      run(n) {
+        for (let i = 0; i < n; i++) kept.push(benchCopyPair(bytes));
+      },
+      after() {
+        benchFreeCopies();
+        kept = [];
+      },
+    };
+  }
+
+  const tiny = {width: 2, height: 2, stride: 8, format: 10, orientation: 0, buffer: new ArrayBuffer(16)};
+  cases.capture100 = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = captureImageData(tiny, 'barcodes100');
+    },
+  };
+  cases.json100 = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = JSON.parse(benchJson());
+    },
+  };
+  cases.capture3000 = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = captureImageData(tiny, 'mixed3000');
+    },
+  };
+
+  cases.isaUnknown = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = isaGetImageData('unknown-name');
+    },
+  };
+  cases.emptyWithName = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = benchEmpty('unknown-name');
+    },
+  };
+  const noImage = {width: 0};
+  cases.base64NoImage = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = imageDataToBase64(noImage);
+    },
+  };
+  cases.emptyWithObject = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = benchEmpty(noImage);
+    },
+  };
+  cases.javaCall = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = benchJavaCall();
+    },
+  };
+  cases.empty = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = benchEmpty();
+    },
+  };
+
+  // What the driver checks before timing anything: the cases measure what they claim.
+  const check = (what, ok) => {
+    if (!ok) throw new Error('bench set-up: ' + what);
+  };
+  check('4 KiB image', images['4k'].buffer.byteLength === 4096);
+  check('1080p image', images['1080p'].buffer.byteLength === 1920 * 1080 * 4);
+  check('48 MiB image', images['48m'].buffer.byteLength === 48 * 1024 * 1024);
+  const same = imageProcessor_adjustBrightness(images['4k'], 0);
+  check('identity adjustBrightness', same.width === 32 && new Uint8Array(same.buffer)[0] === 0 &&
+                                         same.buffer.byteLength === 4096);
+  same.release();
+  const captured = captureImageData(tiny, 'barcodes100');
+  const parsed = JSON.parse(benchJson());
+  check('100 barcodes', captured.items.length === 100 && parsed.items.length === 100);
+  const a = captured.items[7], b = parsed.items[7];
+  check('JSON has the same barcode properties', JSON.stringify(Object.keys(a)) === JSON.stringify(Object.keys(b)) &&
+                                                    a.text === b.text && a.bytes === b.bytes &&
+                                                    a.location.area === b.location.area &&
+                                                    a.qrCodeDetails.codewords.length === 44 &&
+                                                    b.qrCodeDetails.codewords.length === 44);
+  check('3,000 mixed items', captureImageData(tiny, 'mixed3000').items.length === 3000);
+  check('unknown adapter', isaGetImageData('unknown-name').width === 0);
+  check('base64 of no image', imageDataToBase64(noImage) === '');
+  return cases;
+})();
