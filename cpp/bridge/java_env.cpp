@@ -61,10 +61,10 @@ void JavaEnv::release() noexcept {
   }
 }
 
-LocalRef<jobject> JavaEnv::module(const jobject& slot, const char* moduleName) const {
+registry::ModuleObject JavaEnv::moduleObject(const jobject& slot, const char* moduleName) const {
   bool recorded = false;
-  LocalRef<jobject> module = registry::read(env_, slot, recorded);
-  if (!module) {
+  registry::ModuleObject module = registry::readModule(env_, slot, recorded);
+  if (!module.object) {
     throw Error(std::string("The Java module ") + moduleName +
                 (recorded ? " is no longer available (it was collected)" : " has not been registered"));
   }

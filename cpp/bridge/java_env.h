@@ -5,6 +5,7 @@
 #include <jni.h>
 
 #include "bridge/jni_calls.h"
+#include "bridge/registry.h"
 
 namespace zel {
 
@@ -22,7 +23,11 @@ class JavaEnv {
 
   // A local reference to a registered module object (`slot` is its registry entry). Raises an error when the module
   // has not registered, or when its object has been collected.
-  LocalRef<jobject> module(const jobject& slot, const char* moduleName) const;
+  LocalRef<jobject> module(const jobject& slot, const char* moduleName) const {
+    return moduleObject(slot, moduleName).object;
+  }
+  // The same, with the module object's class (a kept global reference, so its member IDs are kept too).
+  registry::ModuleObject moduleObject(const jobject& slot, const char* moduleName) const;
 
   // True while the calling thread runs inside a scope that attached it to the VM.
   static bool threadAttachedByLibrary();

@@ -1,6 +1,10 @@
 #include "bridge/jni_calls.h"
 
+#include <cstring>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "bridge/java_env.h"
 #include "bridge/registry.h"
@@ -29,6 +33,84 @@ std::string describe(JNIEnv* env, jthrowable throwable) {
   return javaText(env, text.get());
 }
 
+// Classes and member IDs, looked up once. A class is kept as a global reference for the life of the process, per
+// generation of the module classes' loader (a module of another loader makes every class be looked up anew, so
+// classes and IDs of one loader are never used with another's). Member IDs are kept per class global reference:
+// those are never deleted, so a reference value names one class for good, and a local reference never equals one.
+// Looked up and filled under one lock; JNI lookups run outside it.
+class LookupCache {
+ public:
+  jclass cls(std::uint64_t generation, const char* name) {
+    std::lock_guard lock(mutex_);
+    auto it = classes_.find(ClassKey{generation, name});
+    return it != classes_.end() ? it->second : nullptr;
+  }
+  // Keeps `global` as the class `name` of `generation`, unless another thread kept one first; returns the one kept.
+  jclass keepClass(JNIEnv* env, std::uint64_t generation, const char* name, jclass global) {
+    std::lock_guard lock(mutex_);
+    auto [it, inserted] = classes_.try_emplace(ClassKey{generation, std::string(name)}, global);
+    if (inserted) {
+      known_.emplace(global, true);
+    } else {
+      env->DeleteGlobalRef(global);
+    }
+    return it->second;
+  }
+  // A member ID of a kept class, or null when not known yet.
+  void* member(jclass cls, const char* name, const char* signature) {
+    std::lock_guard lock(mutex_);
+    auto it = members_.find(MemberKey{cls, name, signature});
+    if (it == members_.end()) return nullptr;
+    // The key holds the strings' addresses; a different text at a reused address is not the same member.
+    const Member& m = it->second;
+    return m.name == name && m.signature == signature ? m.id : nullptr;
+  }
+  void keepMember(jclass cls, const char* name, const char* signature, void* id) {
+    std::lock_guard lock(mutex_);
+    if (known_.find(cls) == known_.end()) return;  // a local reference: its value may name another class later
+    members_.insert_or_assign(MemberKey{cls, name, signature}, Member{name, signature, id});
+  }
+
+ private:
+  struct ClassKey {
+    std::uint64_t generation;
+    std::string name;
+    bool operator==(const ClassKey&) const = default;
+  };
+  struct ClassKeyHash {
+    size_t operator()(const ClassKey& k) const {
+      return std::hash<std::string_view>()(k.name) ^ static_cast<size_t>(k.generation * 0x9e3779b97f4a7c15ull);
+    }
+  };
+  struct MemberKey {
+    jclass cls;
+    const char* name;
+    const char* signature;
+    bool operator==(const MemberKey&) const = default;
+  };
+  struct MemberKeyHash {
+    size_t operator()(const MemberKey& k) const {
+      const auto h = std::hash<const void*>();
+      return h(k.cls) ^ (h(k.name) * 31) ^ (h(k.signature) * 131);
+    }
+  };
+  struct Member {
+    std::string name;
+    std::string signature;
+    void* id;
+  };
+
+  std::mutex mutex_;
+  std::unordered_map<ClassKey, jclass, ClassKeyHash> classes_;
+  std::unordered_map<jclass, bool> known_;
+  std::unordered_map<MemberKey, Member, MemberKeyHash> members_;
+};
+
+LookupCache& lookupCache() {
+  static auto* cache = new LookupCache();  // lives as long as the global references it holds
+  return *cache;
+}
+
 }  // namespace
 
 std::string takeJavaException(JNIEnv* env) {
@@ -44,6 +126,15 @@ void checkJava(JNIEnv* env, const char* what) {
 }
 
 LocalRef<jclass> Jni::findClass(const char* name) const {
+  const std::uint64_t generation = registry::classLoaderGeneration();
+  if (jclass cached = lookupCache().cls(generation, name)) return LocalRef<jclass>::borrowed(cached);
+  LocalRef<jclass> found = lookUpClass(name);
+  auto global = static_cast<jclass>(env_->NewGlobalRef(found.get()));
+  if (global == nullptr) return found;
+  return LocalRef<jclass>::borrowed(lookupCache().keepClass(env_, generation, name, global));
+}
+
+LocalRef<jclass> Jni::lookUpClass(const char* name) const {
   LocalRef<jobject> loader = registry::classLoader(env_);
   if (!loader || !JavaEnv::threadAttachedByLibrary()) {
     jclass cls = env_->FindClass(name);
@@ -71,22 +162,34 @@ LocalRef<jclass> Jni::loadClass(jobject loader, const char* name) const {
   return {env_, static_cast<jclass>(cls.release())};
 }
 
+namespace {
+
+// A member ID from the cache, or looked up with `lookUp` (and kept when `cls` is a kept class).
+template <typename Id, typename LookUp>
+Id memberId(JNIEnv* env, jclass cls, const char* name, const char* signature, LookUp lookUp) {
+  if (void* cached = lookupCache().member(cls, name, signature)) return static_cast<Id>(cached);
+  Id id = lookUp();
+  checkJava(env, name);
+  lookupCache().keepMember(cls, name, signature, static_cast<void*>(id));
+  return id;
+}
+
+}  // namespace
+
 Method Jni::method(jclass cls, const char* name, const char* signature) const {
-  jmethodID id = env_->GetMethodID(cls, name, signature);
-  checkJava(env_, name);
-  return {id, name};
+  return {memberId<jmethodID>(env_, cls, name, signature, [&] { return env_->GetMethodID(cls, name, signature); }),
+          name};
 }
 
 Method Jni::staticMethod(jclass cls, const char* name, const char* signature) const {
-  jmethodID id = env_->GetStaticMethodID(cls, name, signature);
-  checkJava(env_, name);
-  return {id, name};
+  // A static and an instance method never share a name and descriptor in a class file, so one cache serves both.
+  return {
+      memberId<jmethodID>(env_, cls, name, signature, [&] { return env_->GetStaticMethodID(cls, name, signature); }),
+      name};
 }
 
 Field Jni::field(jclass cls, const char* name, const char* signature) const {
-  jfieldID id = env_->GetFieldID(cls, name, signature);
-  checkJava(env_, name);
-  return {id, name};
+  return {memberId<jfieldID>(env_, cls, name, signature, [&] { return env_->GetFieldID(cls, name, signature); }), name};
 }
 
 LocalRef<jobject> Jni::element(jobjectArray array, jsize index) const {

@@ -44,11 +44,13 @@ class Jni {
   explicit Jni(JNIEnv* env) : env_(env) {}
   JNIEnv* env() const { return env_; }
 
-  // A class by its JNI name ("com/example/Foo"). On a thread that the library attached itself the lookup goes
+  // A class by its JNI name ("com/example/Foo"), looked up once per loader of the module classes and kept (the
+  // reference returned is the kept one, borrowed). On a thread that the library attached itself the lookup goes
   // through the class loader of the module classes, as FindClass there would only see the system class loader;
   // elsewhere FindClass comes first and that loader is the fallback.
   LocalRef<jclass> findClass(const char* name) const;
   LocalRef<jclass> classOf(jobject object) const { return {env_, env_->GetObjectClass(object)}; }
+  // Member IDs, kept once looked up on a class from findClass (or another kept class reference).
   Method method(jclass cls, const char* name, const char* signature) const;
   Method staticMethod(jclass cls, const char* name, const char* signature) const;
   Field field(jclass cls, const char* name, const char* signature) const;
@@ -120,6 +122,7 @@ class Jni {
   MallocBlock mallocCopy(jbyteArray array, jsize length) const;
 
  private:
+  LocalRef<jclass> lookUpClass(const char* name) const;
   LocalRef<jclass> loadClass(jobject loader, const char* name) const;
 
   template <typename T>

@@ -13,6 +13,8 @@ class LocalRef {
  public:
   LocalRef() = default;
   LocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
+  // A reference that someone else keeps (a kept global reference): never deleted here.
+  static LocalRef borrowed(T ref) { return LocalRef(nullptr, ref); }
   LocalRef(const LocalRef&) = delete;
   LocalRef& operator=(const LocalRef&) = delete;
   LocalRef(LocalRef&& other) noexcept : env_(other.env_), ref_(other.release()) {}
@@ -31,7 +33,8 @@ class LocalRef {
   // Gives up ownership; the caller (or an enclosing local frame) now owns the reference.
   T release() { return std::exchange(ref_, nullptr); }
   void reset() {
-    if (ref_ != nullptr) env_->DeleteLocalRef(std::exchange(ref_, nullptr));
+    T ref = std::exchange(ref_, nullptr);
+    if (ref != nullptr && env_ != nullptr) env_->DeleteLocalRef(ref);
   }
 
  private:

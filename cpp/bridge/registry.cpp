@@ -1,5 +1,7 @@
 #include "bridge/registry.h"
 
+#include <atomic>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -20,6 +22,10 @@ namespace {
 // operations, never across a call into Java.
 std::mutex gMutex;
 jobject gClassLoader = nullptr;
+std::atomic<std::uint64_t> gClassLoaderGeneration{0};
+// The class of each module slot's object: global references, never deleted (a call may be using one while a module
+// of another class registers), so at most one per module class ever registered.
+std::map<const jobject*, jclass> gModuleClasses;
 
 // A weak global reference to the class `name`, or null when it cannot be found (the lookup's exception is cleared:
 // only JS-to-Java geometry needs these classes, and it raises its own error when one is missing).
@@ -47,6 +53,9 @@ void recordModule(JNIEnv* env, jobject& slot, jobject module) {
   if (slot != nullptr && env->IsSameObject(slot, module)) return;
   if (slot != nullptr) env->DeleteWeakGlobalRef(slot);
   slot = env->NewWeakGlobalRef(module);
+  LocalRef<jclass> cls(env, env->GetObjectClass(module));
+  jclass& kept = gModuleClasses[&slot];
+  if (kept == nullptr || !env->IsSameObject(kept, cls.get())) kept = static_cast<jclass>(env->NewGlobalRef(cls.get()));
 }
 
 void recordGeometryClasses(JNIEnv* env) {
@@ -83,11 +92,22 @@ void recordClassLoader(JNIEnv* env, jobject module) {
   if (gClassLoader != nullptr && env->IsSameObject(gClassLoader, loader.get())) return;
   if (gClassLoader != nullptr) env->DeleteGlobalRef(gClassLoader);
   gClassLoader = env->NewGlobalRef(loader.get());
+  ++gClassLoaderGeneration;
 }
 
 LocalRef<jobject> read(JNIEnv* env, const jobject& slot, bool& recorded) { return readLocked(env, slot, recorded); }
 
 LocalRef<jclass> read(JNIEnv* env, const jclass& slot, bool& recorded) { return readLocked(env, slot, recorded); }
+
+std::uint64_t classLoaderGeneration() { return gClassLoaderGeneration.load(std::memory_order_acquire); }
+
+ModuleObject readModule(JNIEnv* env, const jobject& slot, bool& recorded) {
+  std::lock_guard lock(gMutex);
+  recorded = slot != nullptr;
+  if (!recorded) return {};
+  auto it = gModuleClasses.find(&slot);
+  return {LocalRef<jobject>(env, env->NewLocalRef(slot)), it != gModuleClasses.end() ? it->second : nullptr};
+}
 
 LocalRef<jobject> classLoader(JNIEnv* env) {
   bool recorded = false;

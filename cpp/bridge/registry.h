@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+#include <cstdint>
+
 #include "bridge/jni_refs.h"
 
 extern JavaVM* gJvm;
@@ -35,5 +37,16 @@ LocalRef<jclass> read(JNIEnv* env, const jclass& slot, bool& recorded);
 
 // A local reference to the class loader recorded last, or null before any module registered.
 LocalRef<jobject> classLoader(JNIEnv* env);
+
+// Counts the changes of the recorded class loader: classes and member IDs looked up under one generation are never
+// used under another.
+std::uint64_t classLoaderGeneration();
+
+// A registered module object and its class. The class is a global reference kept for the life of the process.
+struct ModuleObject {
+  LocalRef<jobject> object;  // null when nothing was recorded (`recorded` false) or the object was collected
+  jclass cls = nullptr;
+};
+ModuleObject readModule(JNIEnv* env, const jobject& slot, bool& recorded);
 
 }  // namespace zel::registry

@@ -178,7 +178,7 @@ void jCapturedItemArrayToJsArray(jsi::Runtime& rt, JNIEnv* env, jobjectArray ite
 
 jsi::Array jMatrixToJsArray(jsi::Runtime& rt, JNIEnv* env, jobject matrix) {
   zel::Jni jni(env);
-  LocalRef<jclass> cls = jni.classOf(matrix);
+  LocalRef<jclass> cls = jni.findClass(java::kMatrix);
   const zel::Method getValues = jni.method(cls.get(), "getValues", java::kGetValues);
   LocalRef<jfloatArray> values = jni.newFloatArray(9);
   jni.callVoid(matrix, getValues, values.get());

@@ -17,12 +17,11 @@ namespace {
 
 // Calls the router's capture `method` with `args` and converts the captured result (an empty object for null).
 template <typename... A>
-jsi::Object runCapture(jsi::Runtime& rt, const zel::JavaEnv& scope, const zel::LocalRef<jobject>& router,
+jsi::Object runCapture(jsi::Runtime& rt, const zel::JavaEnv& scope, const zel::registry::ModuleObject& router,
                        const zel::java::Member& method, A... args) {
   const zel::Jni& jni = scope.jni();
-  zel::LocalRef<jclass> routerClass = jni.classOf(router.get());
-  zel::Method capture = jni.method(routerClass.get(), method);
-  zel::LocalRef<jobject> result = jni.callObject(router.get(), capture, args...);
+  zel::Method capture = jni.method(router.cls, method);
+  zel::LocalRef<jobject> result = jni.callObject(router.object.get(), capture, args...);
   jsi::Object out(rt);
   jsiConversion::lmr::jCapturedResultToJsiObject(rt, scope.env(), result.get(), out);
   return out;
@@ -32,7 +31,7 @@ jsi::Object runCapture(jsi::Runtime& rt, const zel::JavaEnv& scope, const zel::L
 
 jsi::Object captureImageDataHO(ImageDataHostObject& image, jsi::Runtime& rt, const std::u16string& templateName) {
   zel::JavaEnv scope(16);
-  zel::LocalRef<jobject> router = scope.module(jLmrModule, zel::java::module::kRouterName);
+  zel::registry::ModuleObject router = scope.moduleObject(jLmrModule, zel::java::module::kRouterName);
   zel::LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
   zel::LocalRef<jstring> jTemplateName = scope.jni().newString(templateName);
   return runCapture(rt, scope, router, zel::java::members::kCaptureImageData, jImage.get(), jTemplateName.get());
@@ -40,7 +39,7 @@ jsi::Object captureImageDataHO(ImageDataHostObject& image, jsi::Runtime& rt, con
 
 jsi::Object captureFile(const std::u16string& filePath, jsi::Runtime& rt, const std::u16string& templateName) {
   zel::JavaEnv scope(8);
-  zel::LocalRef<jobject> router = scope.module(jLmrModule, zel::java::module::kRouterName);
+  zel::registry::ModuleObject router = scope.moduleObject(jLmrModule, zel::java::module::kRouterName);
   zel::LocalRef<jstring> jFilePath = scope.jni().newString(filePath);
   zel::LocalRef<jstring> jTemplateName = scope.jni().newString(templateName);
   return runCapture(rt, scope, router, zel::java::members::kCaptureFile, jFilePath.get(), jTemplateName.get());
@@ -48,7 +47,7 @@ jsi::Object captureFile(const std::u16string& filePath, jsi::Runtime& rt, const 
 
 jsi::Object captureFileBytes(jsi::ArrayBuffer& fileBytes, jsi::Runtime& rt, const std::u16string& templateName) {
   zel::JavaEnv scope(8);
-  zel::LocalRef<jobject> router = scope.module(jLmrModule, zel::java::module::kRouterName);
+  zel::registry::ModuleObject router = scope.moduleObject(jLmrModule, zel::java::module::kRouterName);
   const size_t size = fileBytes.size(rt);
   if (size > static_cast<size_t>(INT32_MAX)) throw zel::Error("The file bytes are too many for a Java array");
   zel::LocalRef<jbyteArray> jFileBytes = scope.jni().newByteArray(fileBytes.data(rt), static_cast<jsize>(size));
@@ -61,11 +60,10 @@ jsi::Object captureFileBytes(jsi::ArrayBuffer& fileBytes, jsi::Runtime& rt, cons
 ImageDataHostObject getOriginalImage(const std::u16string& originalImageHashId) {
   zel::JavaEnv scope(8);
   const zel::Jni& jni = scope.jni();
-  zel::LocalRef<jobject> router = scope.module(jLmrModule, zel::java::module::kRouterName);
-  zel::LocalRef<jclass> routerClass = jni.classOf(router.get());
-  zel::Method get = jni.method(routerClass.get(), zel::java::members::kGetOriginalImage);
+  zel::registry::ModuleObject router = scope.moduleObject(jLmrModule, zel::java::module::kRouterName);
+  zel::Method get = jni.method(router.cls, zel::java::members::kGetOriginalImage);
   zel::LocalRef<jstring> hashId = jni.newString(originalImageHashId);
-  zel::LocalRef<jobject> jImage = jni.callObject(router.get(), get, hashId.get());
+  zel::LocalRef<jobject> jImage = jni.callObject(router.object.get(), get, hashId.get());
   ImageDataHostObject image;
   jsiConversion::core::getHOFromJImageData(scope.env(), jImage.get(), image);
   return image;
@@ -80,11 +78,10 @@ namespace {
 jsi::Array takeCurrentImages(jsi::Runtime& rt, const zel::java::Member& field) {
   zel::JavaEnv scope(8);
   const zel::Jni& jni = scope.jni();
-  zel::LocalRef<jobject> router = scope.module(jLmrModule, zel::java::module::kRouterName);
-  zel::LocalRef<jclass> routerClass = jni.classOf(router.get());
-  zel::Field mailbox = jni.field(routerClass.get(), field);
-  zel::MonitorLock lock(scope.env(), router.get());
-  zel::LocalRef<jobject> images = jni.getObject(router.get(), mailbox);
+  zel::registry::ModuleObject router = scope.moduleObject(jLmrModule, zel::java::module::kRouterName);
+  zel::Field mailbox = jni.field(router.cls, field);
+  zel::MonitorLock lock(scope.env(), router.object.get());
+  zel::LocalRef<jobject> images = jni.getObject(router.object.get(), mailbox);
   auto array = static_cast<jobjectArray>(images.get());
   const jsize count = array != nullptr ? jni.length(array) : 0;
   jsi::Array result(rt, static_cast<size_t>(count));
@@ -93,7 +90,7 @@ jsi::Array takeCurrentImages(jsi::Runtime& rt, const zel::java::Member& field) {
     result.setValueAtIndex(rt, static_cast<size_t>(i),
                            jsiConversion::core::jImageDataToJsObject(rt, scope.env(), image.get()));
   }
-  jni.setObject(router.get(), mailbox, nullptr);
+  jni.setObject(router.object.get(), mailbox, nullptr);
   return result;
 }
 

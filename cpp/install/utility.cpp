@@ -25,9 +25,7 @@ namespace {
 // One call of an image-manager module method, made inside its own Java environment.
 class ImageManagerCall {
  public:
-  ImageManagerCall()
-      : module_(scope_.module(jImageManagerModule, zel::java::module::kImageManagerName)),
-        class_(scope_.jni().classOf(module_.get())) {}
+  ImageManagerCall() : module_(scope_.moduleObject(jImageManagerModule, zel::java::module::kImageManagerName)) {}
 
   JNIEnv* env() const { return scope_.env(); }
   const zel::Jni& jni() const { return scope_.jni(); }
@@ -39,11 +37,11 @@ class ImageManagerCall {
 
   template <typename... A>
   void callVoid(const Member& method, A... args) const {
-    jni().callVoid(module_.get(), lookUp(method), args...);
+    jni().callVoid(module_.object.get(), lookUp(method), args...);
   }
   template <typename... A>
   LocalRef<jobject> callObject(const Member& method, A... args) const {
-    return jni().callObject(module_.get(), lookUp(method), args...);
+    return jni().callObject(module_.object.get(), lookUp(method), args...);
   }
   // Calls a method that returns an ImageData: its image with a native copy of the bytes, empty for null.
   template <typename... A>
@@ -55,11 +53,10 @@ class ImageManagerCall {
   }
 
  private:
-  zel::Method lookUp(const Member& method) const { return jni().method(class_.get(), method); }
+  zel::Method lookUp(const Member& method) const { return jni().method(module_.cls, method); }
 
   zel::JavaEnv scope_{16};
-  LocalRef<jobject> module_;
-  LocalRef<jclass> class_;
+  zel::registry::ModuleObject module_;
 };
 
 // Processing without geometry: `method` with a Java copy of the image followed by `args`.

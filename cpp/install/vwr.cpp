@@ -15,11 +15,11 @@ using zel::LocalRef;
 void setOriginalImageDataHOToEditorView(const ImageDataHostObject& image, int viewId) {
   zel::JavaEnv scope(8);
   const zel::Jni& jni = scope.jni();
-  LocalRef<jobject> editorView = scope.module(jImageEditorViewModule, zel::java::module::kEditorViewName);
-  LocalRef<jclass> editorViewClass = jni.classOf(editorView.get());
-  zel::Method setOriginalImage = jni.method(editorViewClass.get(), zel::java::members::kSetOriginalImage);
+  zel::registry::ModuleObject editorView =
+      scope.moduleObject(jImageEditorViewModule, zel::java::module::kEditorViewName);
+  zel::Method setOriginalImage = jni.method(editorView.cls, zel::java::members::kSetOriginalImage);
   LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
-  jni.callVoid(editorView.get(), setOriginalImage, jImage.get(), jint{viewId});
+  jni.callVoid(editorView.object.get(), setOriginalImage, jImage.get(), jint{viewId});
 }
 
 namespace {
