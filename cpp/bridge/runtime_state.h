@@ -12,7 +12,9 @@
 
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace zel {
@@ -24,18 +26,21 @@ class ReleaseQueue {
   ReleaseQueue& operator=(const ReleaseQueue&) = delete;
   ~ReleaseQueue();
 
+  // A value waiting for its release: a JS value, or a weak reference to an object.
+  using Pending = std::variant<facebook::jsi::Value, facebook::jsi::WeakObject>;
+
   // From any thread: keeps `value` for release on the JS thread (at once after close()).
-  void defer(facebook::jsi::Value value) noexcept;
+  void defer(Pending value) noexcept;
   // On the JS thread, outside any finalizer: releases every value deferred so far.
   void drain() noexcept;
   // At the runtime's teardown: releases what is pending, and every value deferred from now on at once.
   void close() noexcept;
 
  private:
-  std::vector<facebook::jsi::Value> takePending() noexcept;
+  std::vector<Pending> takePending() noexcept;
 
   std::mutex mutex_;
-  std::vector<facebook::jsi::Value> pending_;
+  std::vector<Pending> pending_;
   bool closed_ = false;
 };
 
@@ -43,18 +48,30 @@ class ReleaseQueue {
 // teardown, so a new runtime (after a reload, possibly at the same address) starts with a fresh one.
 class RuntimeState {
  public:
-  RuntimeState() = default;
+  explicit RuntimeState(facebook::jsi::Runtime& rt);
   RuntimeState(const RuntimeState&) = delete;
   RuntimeState& operator=(const RuntimeState&) = delete;
-  ~RuntimeState() { releases_->close(); }
+  ~RuntimeState();
 
   // The state of `rt`, made on first use. JS thread only.
   static RuntimeState& of(facebook::jsi::Runtime& rt);
 
   const std::shared_ptr<ReleaseQueue>& releases() const { return releases_; }
 
+  // Property names the library reads and writes often, made once.
+  struct Names {
+    explicit Names(facebook::jsi::Runtime& rt);
+    facebook::jsi::PropNameID width, height, stride, format, orientation, buffer;
+  };
+  const Names& names() const { return names_; }
+
+  // JSON.parse of this runtime, as it was when the library first used it.
+  const facebook::jsi::Function& jsonParse() const { return jsonParse_; }
+
  private:
   std::shared_ptr<ReleaseQueue> releases_ = std::make_shared<ReleaseQueue>();
+  Names names_;
+  facebook::jsi::Function jsonParse_;
 };
 
 // Releases what native objects let go of since the last call. Every entry point from JS calls it first.
@@ -68,7 +85,13 @@ class HeldValue {
   HeldValue(facebook::jsi::Runtime& rt, T value) : queue_(RuntimeState::of(rt).releases()), value_(std::move(value)) {}
   HeldValue(const HeldValue&) = delete;
   HeldValue& operator=(const HeldValue&) = delete;
-  ~HeldValue() { queue_->defer(facebook::jsi::Value(std::move(value_))); }
+  ~HeldValue() {
+    if constexpr (std::is_same_v<T, facebook::jsi::WeakObject>) {
+      queue_->defer(std::move(value_));
+    } else {
+      queue_->defer(facebook::jsi::Value(std::move(value_)));
+    }
+  }
 
   const T& get() const { return value_; }
 

@@ -91,7 +91,14 @@ jsi::Value ImageDataHostObject::get(jsi::Runtime& rt, const jsi::PropNameID& pro
   if (name == "bufferSize") return byteCount(rt, bytes().size);
   if (name == "buffer") {
     if (!bytes_) return MutableRawBuffer::makeArrayBuffer(rt, nullptr, 0, false);
-    return bytes_->arrayBuffer(rt, bytes_);
+    // The same ArrayBuffer while JS holds it: a new one over large bytes costs the engine a collection.
+    if (view_) {
+      jsi::Value view = view_->get().lock(rt);
+      if (view.isObject()) return view;
+    }
+    jsi::Value view = bytes_->arrayBuffer(rt, bytes_);
+    view_ = std::make_unique<zel::HeldValue<jsi::WeakObject>>(rt, jsi::WeakObject(rt, view.getObject(rt)));
+    return view;
   }
   if (name == "release") {
     std::weak_ptr<ImageDataHostObject> self = weak_from_this();
@@ -140,25 +147,35 @@ ImageDataHostObject ImageDataHostObject::getHOFromObject(jsi::Runtime& rt, jsi::
     return ImageDataHostObject(*object.getHostObject<ImageDataHostObject>(rt));
   }
   ImageDataHostObject image;
-  for (const char* name : {"width", "height", "stride", "format", "orientation"}) {
-    if (object.hasProperty(rt, name)) *numberField(image, name) = zel::toInt32(object.getProperty(rt, name).asNumber());
+  const zel::RuntimeState::Names& names = zel::RuntimeState::of(rt).names();
+  const std::pair<const jsi::PropNameID&, std::int32_t&> numbers[] = {
+      {names.width, image.width},   {names.height, image.height},           {names.stride, image.stride},
+      {names.format, image.format}, {names.orientation, image.orientation},
+  };
+  for (auto& [name, field] : numbers) {
+    if (object.hasProperty(rt, name)) field = zel::toInt32(object.getProperty(rt, name).asNumber());
   }
-  if (object.hasProperty(rt, "buffer")) {
+  if (object.hasProperty(rt, names.buffer)) {
     // Held for as long as the image: a getter may return an ArrayBuffer that nothing else references.
-    image.borrowBytes(rt, zel::asArrayBuffer(rt, object.getProperty(rt, "buffer"), "An image's buffer"));
+    image.borrowBytes(rt, zel::asArrayBuffer(rt, object.getProperty(rt, names.buffer), "An image's buffer"));
   }
   return image;
 }
 
 void ImageDataHostObject::adoptBytes(zel::MallocBlock block, size_t size) {
   bytes_ = block ? std::make_shared<OwnedBytes>(std::move(block), size) : nullptr;
+  view_.reset();
 }
 
 void ImageDataHostObject::borrowBytes(jsi::Runtime& rt, jsi::ArrayBuffer arrayBuffer) {
   bytes_ = std::make_shared<BorrowedArrayBuffer>(rt, std::move(arrayBuffer));
+  view_.reset();
 }
 
-void ImageDataHostObject::release() { bytes_.reset(); }
+void ImageDataHostObject::release() {
+  bytes_.reset();
+  view_.reset();
+}
 
 jsi::Object ImageDataHostObject::toJsObject(jsi::Runtime& rt) const {
   return jsi::Object::createFromHostObject(rt, std::make_shared<ImageDataHostObject>(*this));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bridge/jni_calls.h"
+#include "bridge/runtime_state.h"
 
 // An image's bytes as they are at one moment: valid until JS runs again (a borrowed ArrayBuffer may then be resized,
 // transferred or detached) or the image lets go of them.
@@ -75,4 +76,7 @@ class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable
 
  private:
   std::shared_ptr<ImageBytes> bytes_;
+  // The ArrayBuffer last read from "buffer", while JS still holds it: handed back instead of a new one. Never copied
+  // to another image.
+  std::unique_ptr<zel::HeldValue<facebook::jsi::WeakObject>> view_;
 };

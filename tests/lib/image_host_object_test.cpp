@@ -70,16 +70,24 @@ TEST_F(ImageHostObject, WritesToOtherNamesAreIgnored) {
   )js");
 }
 
-TEST_F(ImageHostObject, BufferReadsAreDistinctViewsOfTheSameBytes) {
+// "buffer" hands back the same ArrayBuffer while JS holds it, a new view of the same bytes once it was collected,
+// and none of the old bytes after release().
+TEST_F(ImageHostObject, BufferReadsShareOneViewWhileItLives) {
   eval(R"js(
     const image = newImage();
-    const first = image.buffer, second = image.buffer;
-    assertEq(first === second, false);
+    let first = image.buffer;
+    assertEq(first === image.buffer, true);
     new Uint8Array(first)[0] = 200;
+    first = null;
+    gc();
+    const second = image.buffer;
     assertEq(new Uint8Array(second)[0], 200);
     // Native code (and so Java) sees the write too.
     assertEq(imageDataToBase64(image), imageDataToBase64({buffer: new Uint8Array(
         [200, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]).buffer}));
+    image.release();
+    assertEq(image.buffer === second, false);
+    assertEq([image.buffer.byteLength, second.byteLength], [0, 12]);
   )js");
 }
 
