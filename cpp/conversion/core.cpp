@@ -8,10 +8,8 @@
 
 #include "bridge/java_names.h"
 #include "bridge/jni_calls.h"
-#include "conversion/text.h"
 #include "image/image_bridge.h"
 
-namespace jsi = facebook::jsi;
 using zel::LocalRef;
 namespace java = zel::java;
 
@@ -43,9 +41,9 @@ struct PointFields {
   zel::Field y;
 };
 
-void writePoint(jsi::Runtime& rt, Point p, jsi::Object& out) {
-  out.setProperty(rt, "x", p.x);
-  out.setProperty(rt, "y", p.y);
+void writePoint(Point p, JsonWriter& out) {
+  out.property("x", p.x);
+  out.property("y", p.y);
 }
 
 // The centre and the bounding rectangle of a set of points. Sums and differences are exact: they are kept in 64
@@ -63,20 +61,20 @@ class Extent {
   }
 
   // The integer mean of the points, truncated toward zero; (0, 0) for none.
-  jsi::Object centre(jsi::Runtime& rt) const {
-    jsi::Object out(rt);
-    writePoint(rt, count_ == 0 ? Point{0, 0} : Point{mean(sumX_), mean(sumY_)}, out);
-    return out;
+  void centre(JsonWriter& out) const {
+    out.beginObject();
+    writePoint(count_ == 0 ? Point{0, 0} : Point{mean(sumX_), mean(sumY_)}, out);
+    out.endObject();
   }
 
-  jsi::Object bounds(jsi::Runtime& rt) const {
-    jsi::Object out(rt);
+  void bounds(JsonWriter& out) const {
     const bool empty = count_ == 0;
-    out.setProperty(rt, "x", empty ? 0 : minX_);
-    out.setProperty(rt, "y", empty ? 0 : minY_);
-    out.setProperty(rt, "width", empty ? 0.0 : static_cast<double>(std::int64_t{maxX_} - minX_));
-    out.setProperty(rt, "height", empty ? 0.0 : static_cast<double>(std::int64_t{maxY_} - minY_));
-    return out;
+    out.beginObject();
+    out.property("x", empty ? 0 : minX_);
+    out.property("y", empty ? 0 : minY_);
+    out.property("width", empty ? 0.0 : static_cast<double>(std::int64_t{maxX_} - minX_));
+    out.property("height", empty ? 0.0 : static_cast<double>(std::int64_t{maxY_} - minY_));
+    out.endObject();
   }
 
  private:
@@ -91,7 +89,7 @@ class Extent {
   std::int32_t maxY_ = std::numeric_limits<std::int32_t>::min();
 };
 
-// The getters of CapturedResultItem, looked up once per conversion.
+// The getters of CapturedResultItem.
 struct ItemHeaderMethods {
   explicit ItemHeaderMethods(const zel::Jni& jni) : ItemHeaderMethods(jni, jni.findClass(java::kCapturedResultItem)) {}
   ItemHeaderMethods(const zel::Jni& jni, const LocalRef<jclass>& cls)
@@ -99,100 +97,92 @@ struct ItemHeaderMethods {
         getTaskName(jni.method(cls.get(), "getTaskName", java::kReturnsString)),
         getTargetROIDefName(jni.method(cls.get(), "getTargetROIDefName", java::kReturnsString)) {}
 
-  void write(jsi::Runtime& rt, const zel::Jni& jni, jobject item, int& type, jsi::Object& out) const {
-    type = jni.callInt(item, getType);
-    out.setProperty(rt, "type", type);
-    LocalRef<jobject> taskName = jni.callObject(item, getTaskName);
-    LocalRef<jobject> targetROIDefName = jni.callObject(item, getTargetROIDefName);
-    out.setProperty(rt, "taskName", jStringToJsString(rt, jni.env(), taskName.get()));
-    out.setProperty(rt, "targetROIDefName", jStringToJsString(rt, jni.env(), targetROIDefName.get()));
-  }
-
   zel::Method getType;
   zel::Method getTaskName;
   zel::Method getTargetROIDefName;
 };
 
+// The Java string's exact text as a JS string; "" for null.
+void writeText(JNIEnv* env, jobject text, JsonWriter& out) {
+  const zel::StringChars chars(env, static_cast<jstring>(text));
+  out.text({chars.valid() ? chars.data() : u"", static_cast<size_t>(chars.size())});
+}
+
 template <typename T, typename ToNumber>
-jsi::Array numbersToJsArray(jsi::Runtime& rt, const std::vector<T>& values, ToNumber toNumber) {
-  jsi::Array out(rt, values.size());
-  for (size_t i = 0; i < values.size(); ++i) out.setValueAtIndex(rt, i, toNumber(values[i]));
-  return out;
+void writeNumbers(const std::vector<T>& values, JsonWriter& out, ToNumber toNumber) {
+  out.beginArray();
+  for (const T& value : values) out.integer(toNumber(value));
+  out.endArray();
 }
 
 }  // namespace
 
-void jPointToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject point, jsi::Object& out) {
-  if (point == nullptr) return;
+void jPointToJsObject(JNIEnv* env, jobject point, JsonWriter& out) {
   zel::Jni jni(env);
-  writePoint(rt, PointFields(jni).read(jni, point), out);
+  writePoint(PointFields(jni).read(jni, point), out);
 }
 
-void jQuadToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject quad, jsi::Object& out) {
-  if (quad == nullptr) return;
-  zel::Jni jni(env);
-  LocalRef<jclass> cls = jni.findClass(java::kQuadrilateral);
-  LocalRef<jobject> points = jni.getObject(quad, jni.field(cls.get(), "points", java::kPointArray));
-  if (!points) {
-    out.setProperty(rt, "points", jsi::Value::undefined());
-    return;
+void jQuadToJsObject(JNIEnv* env, jobject quad, JsonWriter& out) {
+  out.beginObject();
+  if (quad != nullptr) {
+    zel::Jni jni(env);
+    LocalRef<jclass> cls = jni.findClass(java::kQuadrilateral);
+    LocalRef<jobject> points = jni.getObject(quad, jni.field(cls.get(), "points", java::kPointArray));
+    out.key("points");
+    if (!points) {
+      out.undefined();
+    } else {
+      const PointFields fields(jni);
+      Extent extent;
+      jObjectArrayToJsArray(jni, static_cast<jobjectArray>(points.get()), out, [&](jobject point) {
+        const Point p = fields.read(jni, point);
+        writePoint(p, out);
+        extent.add(p);
+      });
+      out.property("area", jni.callInt(quad, jni.method(cls.get(), "getArea", java::kReturnsInt)));
+      out.key("centrePoint");
+      extent.centre(out);
+      out.key("boundingRect");
+      extent.bounds(out);
+    }
   }
-  const PointFields fields(jni);
-  Extent extent;
-  jsi::Array jsPoints = jObjectArrayToJsArray(rt, jni, static_cast<jobjectArray>(points.get()),
-                                              [&](size_t, jobject point, jsi::Object& jsPoint) {
-                                                const Point p = fields.read(jni, point);
-                                                writePoint(rt, p, jsPoint);
-                                                extent.add(p);
-                                              });
-  out.setProperty(rt, "points", std::move(jsPoints));
-  out.setProperty(rt, "area", jni.callInt(quad, jni.method(cls.get(), "getArea", java::kReturnsInt)));
-  out.setProperty(rt, "centrePoint", extent.centre(rt));
-  out.setProperty(rt, "boundingRect", extent.bounds(rt));
+  out.endObject();
 }
 
-jsi::Object jQuadToNewJsObject(jsi::Runtime& rt, JNIEnv* env, jobject quad) {
-  jsi::Object out(rt);
-  jQuadToJsObject(rt, env, quad, out);
-  return out;
-}
-
-void jCapturedItemToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject item, int& type, jsi::Object& out) {
-  if (item == nullptr) return;
+int jCapturedItemToJsObject(JNIEnv* env, jobject item, JsonWriter& out) {
   zel::Jni jni(env);
-  ItemHeaderMethods(jni).write(rt, jni, item, type, out);
-}
-
-void jCapturedItemArrayToJsArray(jsi::Runtime& rt, JNIEnv* env, jobjectArray items, std::vector<int>& types,
-                                 jsi::Array& out) {
-  if (items == nullptr) return;
-  zel::Jni jni(env);
-  const auto count = static_cast<size_t>(jni.length(items));
-  if (out.size(rt) != count) out = jsi::Array(rt, count);
-  types.assign(count, 0);
   const ItemHeaderMethods header(jni);
-  jObjectArrayIntoJsArray(rt, jni, items, out, [&](size_t i, jobject item, jsi::Object& jsItem) {
-    header.write(rt, jni, item, types[i], jsItem);
-  });
+  const int type = jni.callInt(item, header.getType);
+  out.property("type", type);
+  LocalRef<jobject> taskName = jni.callObject(item, header.getTaskName);
+  LocalRef<jobject> targetROIDefName = jni.callObject(item, header.getTargetROIDefName);
+  out.key("taskName");
+  writeText(env, taskName.get(), out);
+  out.key("targetROIDefName");
+  writeText(env, targetROIDefName.get(), out);
+  return type;
 }
 
-jsi::Array jMatrixToJsArray(jsi::Runtime& rt, JNIEnv* env, jobject matrix) {
+void jMatrixToJsArray(JNIEnv* env, jobject matrix, JsonWriter& out) {
   zel::Jni jni(env);
   LocalRef<jclass> cls = jni.findClass(java::kMatrix);
   const zel::Method getValues = jni.method(cls.get(), "getValues", java::kGetValues);
   LocalRef<jfloatArray> values = jni.newFloatArray(9);
   jni.callVoid(matrix, getValues, values.get());
-  return numbersToJsArray(rt, jni.floats(values.get()), [](jfloat v) { return static_cast<double>(v); });
+  out.beginArray();
+  for (jfloat v : jni.floats(values.get())) out.number(static_cast<double>(v));
+  out.endArray();
 }
 
-jsi::Array jByteArrayToJsArray(jsi::Runtime& rt, JNIEnv* env, jbyteArray array, ByteSign sign) {
-  return numbersToJsArray(rt, zel::Jni(env).bytes(array), [sign](jbyte b) {
-    return sign == ByteSign::kUnsigned ? static_cast<int>(static_cast<std::uint8_t>(b)) : static_cast<int>(b);
+void jByteArrayToJsArray(JNIEnv* env, jbyteArray array, ByteSign sign, JsonWriter& out) {
+  writeNumbers(zel::Jni(env).bytes(array), out, [sign](jbyte b) {
+    return sign == ByteSign::kUnsigned ? static_cast<std::int32_t>(static_cast<std::uint8_t>(b))
+                                       : static_cast<std::int32_t>(b);
   });
 }
 
-jsi::Array jIntArrayToJsArray(jsi::Runtime& rt, JNIEnv* env, jintArray array) {
-  return numbersToJsArray(rt, zel::Jni(env).ints(array), [](jint v) { return static_cast<int>(v); });
+void jIntArrayToJsArray(JNIEnv* env, jintArray array, JsonWriter& out) {
+  writeNumbers(zel::Jni(env).ints(array), out, [](jint v) { return static_cast<std::int32_t>(v); });
 }
 
 LocalRef<jclass> itemClass(const zel::Jni& jni, jobject item, const char* className) {
@@ -204,65 +194,81 @@ LocalRef<jclass> itemClass(const zel::Jni& jni, jobject item, const char* classN
   return cls;
 }
 
-void JavaObjectReader::set(jsi::Object& target, std::span<const Property> properties) const {
-  for (const Property& property : properties) set(target, property);
+void JavaObjectReader::write(JsonWriter& out, std::span<const Property> properties) const {
+  for (const Property& property : properties) write(out, property);
 }
 
 LocalRef<jobject> JavaObjectReader::callObject(const char* getter, const char* signature) const {
   return jni_.callObject(object_, method(getter, signature));
 }
 
-void JavaObjectReader::set(jsi::Object& target, const Property& p) const {
+void JavaObjectReader::write(JsonWriter& out, const Property& p) const {
   JNIEnv* env = jni_.env();
   namespace capture = java::capture;
+  const auto writeMatrix = [&](jobject matrix) { jMatrixToJsArray(env, matrix, out); };
   switch (p.as) {
     case As::kInt:
-      target.setProperty(rt_, p.name, jni_.callInt(object_, method(p.member, java::kReturnsInt)));
+      out.property(p.name, jni_.callInt(object_, method(p.member, java::kReturnsInt)));
       return;
     case As::kBoolean:
-      target.setProperty(rt_, p.name, jni_.callBoolean(object_, method(p.member, java::kReturnsBoolean)));
+      out.property(p.name, jni_.callBoolean(object_, method(p.member, java::kReturnsBoolean)));
       return;
-    case As::kInt64:
-      target.setProperty(rt_, p.name,
-                         jsi::BigInt::fromInt64(rt_, jni_.callLong(object_, method(p.member, capture::kReturnsLong))));
+    case As::kInt64: {
+      const jlong value = jni_.callLong(object_, method(p.member, capture::kReturnsLong));
+      out.key(p.name);
+      out.bigint(value);
       return;
+    }
     case As::kByte:
-      target.setProperty(rt_, p.name,
-                         static_cast<int>(jni_.callByte(object_, method(p.member, capture::kReturnsByte))));
+      out.property(p.name, static_cast<std::int32_t>(jni_.callByte(object_, method(p.member, capture::kReturnsByte))));
       return;
-    case As::kString:
-      target.setProperty(rt_, p.name, jStringToJsString(rt_, env, callObject(p.member, java::kReturnsString).get()));
+    case As::kString: {
+      LocalRef<jobject> text = callObject(p.member, java::kReturnsString);
+      out.key(p.name);
+      writeText(env, text.get(), out);
       return;
-    case As::kQuad:
-      target.setProperty(rt_, p.name, jQuadToNewJsObject(rt_, env, callObject(p.member, java::kReturnsQuad).get()));
+    }
+    case As::kQuad: {
+      LocalRef<jobject> quad = callObject(p.member, java::kReturnsQuad);
+      out.key(p.name);
+      jQuadToJsObject(env, quad.get(), out);
       return;
-    case As::kImage:
-      target.setProperty(rt_, p.name, jImageDataToJsObject(rt_, env, callObject(p.member, java::kReturnsImage).get()));
+    }
+    case As::kImage: {
+      LocalRef<jobject> jImage = callObject(p.member, java::kReturnsImage);
+      ImageDataHostObject image;
+      getHOFromJImageData(env, jImage.get(), image);
+      out.key(p.name);
+      out.image(std::move(image));
       return;
+    }
     case As::kMatrix:
-      return setArray(target, p.name, callObject(p.member, java::kReturnsMatrix),
-                      [&](jobject matrix) { return jMatrixToJsArray(rt_, env, matrix); });
+      return arrayProperty(out, p.name, callObject(p.member, java::kReturnsMatrix), writeMatrix);
     case As::kSignedBytes:
     case As::kUnsignedBytes:
-      return setArray(target, p.name, callObject(p.member, capture::kReturnsBytes), [&](jobject bytes) {
-        return jByteArrayToJsArray(rt_, env, static_cast<jbyteArray>(bytes),
-                                   p.as == As::kSignedBytes ? ByteSign::kSigned : ByteSign::kUnsigned);
+      return arrayProperty(out, p.name, callObject(p.member, capture::kReturnsBytes), [&](jobject bytes) {
+        jByteArrayToJsArray(env, static_cast<jbyteArray>(bytes),
+                            p.as == As::kSignedBytes ? ByteSign::kSigned : ByteSign::kUnsigned, out);
       });
     case As::kInts:
-      return setArray(target, p.name, callObject(p.member, capture::kReturnsInts),
-                      [&](jobject ints) { return jIntArrayToJsArray(rt_, env, static_cast<jintArray>(ints)); });
+      return arrayProperty(out, p.name, callObject(p.member, capture::kReturnsInts),
+                           [&](jobject ints) { jIntArrayToJsArray(env, static_cast<jintArray>(ints), out); });
     case As::kIntField:
-      target.setProperty(rt_, p.name, jni_.getInt(object_, field(p.member, java::kInt)));
+      out.property(p.name, jni_.getInt(object_, field(p.member, java::kInt)));
       return;
-    case As::kCharField:
-      target.setProperty(rt_, p.name, jCharToJsString(rt_, jni_.getChar(object_, field(p.member, capture::kChar))));
+    case As::kCharField: {
+      const char16_t unit = jni_.getChar(object_, field(p.member, capture::kChar));
+      out.property(p.name, std::u16string_view(&unit, 1));
       return;
-    case As::kStringField:
-      target.setProperty(rt_, p.name, jStringToJsString(rt_, env, getObject(p.member, java::kString).get()));
+    }
+    case As::kStringField: {
+      LocalRef<jobject> text = getObject(p.member, java::kString);
+      out.key(p.name);
+      writeText(env, text.get(), out);
       return;
+    }
     case As::kMatrixField:
-      return setArray(target, p.name, getObject(p.member, java::kMatrixType),
-                      [&](jobject matrix) { return jMatrixToJsArray(rt_, env, matrix); });
+      return arrayProperty(out, p.name, getObject(p.member, java::kMatrixType), writeMatrix);
   }
 }
 

@@ -3,14 +3,13 @@
 // shapes of Java matrices and primitive arrays that several item converters use.
 
 #include <jni.h>
-#include <jsi/jsi.h>
 
 #include <cstdint>
 #include <span>
 #include <utility>
-#include <vector>
 
 #include "bridge/jni_calls.h"
+#include "conversion/json.h"
 
 namespace jsiConversion::core {
 
@@ -23,65 +22,51 @@ namespace jsiConversion::core {
 [[gnu::visibility("default")]] extern const std::int32_t CRIT_PARSED_RESULT;
 [[gnu::visibility("default")]] extern const std::int32_t CRIT_ENHANCED_IMAGE;
 
-// Writes "x" and "y" of an android.graphics.Point into `out`; a null point leaves `out` as it was.
-void jPointToJsObject(facebook::jsi::Runtime& rt, JNIEnv* env, jobject point, facebook::jsi::Object& out);
+// Every converter writes the JS value of a Java object into a JsonWriter (see conversion/json.h), property by
+// property in a fixed order; the caller builds the JS value from it once.
 
-// Writes "points", "area", "centrePoint" and "boundingRect" of a Quadrilateral into `out`. A null quadrilateral
-// leaves `out` as it was; null points give only "points", undefined. A null element of the points array becomes
-// an empty object at its index and counts for neither the centre nor the bounds; the bounds of no points are
+// "x" and "y" of an android.graphics.Point (not null), into the object being written.
+void jPointToJsObject(JNIEnv* env, jobject point, JsonWriter& out);
+
+// A Quadrilateral as a JS object: "points", "area", "centrePoint" and "boundingRect". A null quadrilateral is an
+// empty object; null points give only "points", undefined. A null element of the points array becomes an empty
+// object at its index and counts for neither the centre nor the bounds; the bounds of no points are
 // {x: 0, y: 0, width: 0, height: 0}.
-void jQuadToJsObject(facebook::jsi::Runtime& rt, JNIEnv* env, jobject quad, facebook::jsi::Object& out);
+void jQuadToJsObject(JNIEnv* env, jobject quad, JsonWriter& out);
 
-// A new JS object filled by jQuadToJsObject (an empty one for a null quadrilateral).
-facebook::jsi::Object jQuadToNewJsObject(facebook::jsi::Runtime& rt, JNIEnv* env, jobject quad);
+// The item header ("type", "taskName", "targetROIDefName") of a Java item (not null), into the object being
+// written; returns the item's type code.
+int jCapturedItemToJsObject(JNIEnv* env, jobject item, JsonWriter& out);
 
-// Writes the item header ("type", "taskName", "targetROIDefName") into `out` and stores the type code in `type`;
-// a null item touches neither.
-void jCapturedItemToJsObject(facebook::jsi::Runtime& rt, JNIEnv* env, jobject item, int& type,
-                             facebook::jsi::Object& out);
-
-// Fills `out` with one item header object per Java item (replacing it when its length differs) and `types` with
-// the items' type codes (0 for a null item). A null Java array leaves both as they were.
-void jCapturedItemArrayToJsArray(facebook::jsi::Runtime& rt, JNIEnv* env, jobjectArray items, std::vector<int>& types,
-                                 facebook::jsi::Array& out);
-
-// The nine values of an android.graphics.Matrix (not null), row by row, as JS numbers.
-facebook::jsi::Array jMatrixToJsArray(facebook::jsi::Runtime& rt, JNIEnv* env, jobject matrix);
+// The nine values of an android.graphics.Matrix (not null), row by row, as an array of numbers.
+void jMatrixToJsArray(JNIEnv* env, jobject matrix, JsonWriter& out);
 
 enum class ByteSign { kSigned, kUnsigned };
 
-// The elements of a Java byte array (not null) as JS numbers: -128 to 127, or 0 to 255.
-facebook::jsi::Array jByteArrayToJsArray(facebook::jsi::Runtime& rt, JNIEnv* env, jbyteArray array, ByteSign sign);
+// The elements of a Java byte array (not null) as an array of numbers: -128 to 127, or 0 to 255.
+void jByteArrayToJsArray(JNIEnv* env, jbyteArray array, ByteSign sign, JsonWriter& out);
 
-// The elements of a Java int array (not null) as JS numbers.
-facebook::jsi::Array jIntArrayToJsArray(facebook::jsi::Runtime& rt, JNIEnv* env, jintArray array);
+// The elements of a Java int array (not null) as an array of numbers.
+void jIntArrayToJsArray(JNIEnv* env, jintArray array, JsonWriter& out);
 
 // The class `className`, checked to be the class of `item` (or one of its superclasses): a captured-result item
 // whose type code names another class than its own raises an error instead of reaching the wrong converter.
 zel::LocalRef<jclass> itemClass(const zel::Jni& jni, jobject item, const char* className);
 
-// Fills `out`, which has as many elements as the Java array, with one JS object per element: `fill(index,
-// element, object)` fills the object of a non-null element; a null element gives an empty object. Each element's
-// local reference is deleted before the next is read.
+// An array with one object per element of a Java array: `fill(element)` writes the properties of a non-null element
+// into its object; a null element gives an empty object. Each element's local reference is deleted before the next
+// is read.
 template <typename Fill>
-void jObjectArrayIntoJsArray(facebook::jsi::Runtime& rt, const zel::Jni& jni, jobjectArray array,
-                             facebook::jsi::Array& out, Fill&& fill) {
+void jObjectArrayToJsArray(const zel::Jni& jni, jobjectArray array, JsonWriter& out, Fill&& fill) {
   const jsize count = jni.length(array);
+  out.beginArray();
   for (jsize i = 0; i < count; ++i) {
-    facebook::jsi::Object object(rt);
     zel::LocalRef<jobject> element = jni.element(array, i);
-    if (element) fill(static_cast<size_t>(i), element.get(), object);
-    out.setValueAtIndex(rt, static_cast<size_t>(i), std::move(object));
+    out.beginObject();
+    if (element) fill(element.get());
+    out.endObject();
   }
-}
-
-// A new JS array filled by jObjectArrayIntoJsArray.
-template <typename Fill>
-facebook::jsi::Array jObjectArrayToJsArray(facebook::jsi::Runtime& rt, const zel::Jni& jni, jobjectArray array,
-                                           Fill&& fill) {
-  facebook::jsi::Array out(rt, static_cast<size_t>(jni.length(array)));
-  jObjectArrayIntoJsArray(rt, jni, array, out, std::forward<Fill>(fill));
-  return out;
+  out.endArray();
 }
 
 // How one member of a Java object becomes one JS property. Getters take no arguments; fields are read directly.
@@ -109,16 +94,15 @@ struct Property {
   const char* member;  // the Java getter or field
 };
 
-// Sets JS properties from the members of one Java object of class `cls` (or a subclass), each member looked up on
-// `cls` just before it is read.
+// Writes JS properties from the members of one Java object of class `cls` (or a subclass); `cls` is a kept class
+// (from findClass), so its member IDs are looked up once.
 class JavaObjectReader {
  public:
-  JavaObjectReader(facebook::jsi::Runtime& rt, const zel::Jni& jni, jobject object, jclass cls)
-      : rt_(rt), jni_(jni), object_(object), cls_(cls) {}
+  JavaObjectReader(const zel::Jni& jni, jobject object, jclass cls) : jni_(jni), object_(object), cls_(cls) {}
 
-  // Sets the properties in order.
-  void set(facebook::jsi::Object& target, std::span<const Property> properties) const;
-  void set(facebook::jsi::Object& target, const Property& property) const;
+  // Writes the properties in order into the object being written.
+  void write(JsonWriter& out, std::span<const Property> properties) const;
+  void write(JsonWriter& out, const Property& property) const;
   zel::LocalRef<jobject> callObject(const char* getter, const char* signature) const;
 
   const zel::Jni& jni() const { return jni_; }
@@ -130,35 +114,35 @@ class JavaObjectReader {
   zel::LocalRef<jobject> getObject(const char* name, const char* signature) const {
     return jni_.getObject(object_, field(name, signature));
   }
-  // A JS array from the primitive array `array`, set unless the array is null.
-  template <typename Convert>
-  void setArray(facebook::jsi::Object& target, const char* name, const zel::LocalRef<jobject>& array,
-                Convert convert) const {
-    if (array) target.setProperty(rt_, name, convert(array.get()));
+  // `name` with the array `write(array)` writes, unless the array is null.
+  template <typename Write>
+  void arrayProperty(JsonWriter& out, const char* name, const zel::LocalRef<jobject>& array, Write write) const {
+    if (!array) return;
+    out.key(name);
+    write(array.get());
   }
 
-  facebook::jsi::Runtime& rt_;
   const zel::Jni& jni_;
   jobject object_;
   jclass cls_;
 };
 
-// Converts a captured-result item of class `className` in a local frame of its own: the `properties` in order,
-// then whatever `more(reader)` adds.
+// Writes the properties of a captured-result item of class `className` in a local frame of its own: the `properties`
+// in order, then whatever `more(reader)` adds.
 template <typename More>
-void convertItem(facebook::jsi::Runtime& rt, JNIEnv* env, jobject item, const char* className,
-                 std::span<const Property> properties, facebook::jsi::Object& target, More&& more) {
+void convertItem(JNIEnv* env, jobject item, const char* className, std::span<const Property> properties,
+                 JsonWriter& out, More&& more) {
   const zel::Jni jni(env);
   zel::LocalFrame frame(env, 16);
   zel::LocalRef<jclass> cls = itemClass(jni, item, className);
-  const JavaObjectReader reader(rt, jni, item, cls.get());
-  reader.set(target, properties);
+  const JavaObjectReader reader(jni, item, cls.get());
+  reader.write(out, properties);
   more(reader);
 }
 
-inline void convertItem(facebook::jsi::Runtime& rt, JNIEnv* env, jobject item, const char* className,
-                        std::span<const Property> properties, facebook::jsi::Object& target) {
-  convertItem(rt, env, item, className, properties, target, [](const JavaObjectReader&) {});
+inline void convertItem(JNIEnv* env, jobject item, const char* className, std::span<const Property> properties,
+                        JsonWriter& out) {
+  convertItem(env, item, className, properties, out, [](const JavaObjectReader&) {});
 }
 
 }  // namespace jsiConversion::core

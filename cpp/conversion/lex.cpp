@@ -1,15 +1,12 @@
 // Parsed-result items: the code type, the JSON text and the parsed fields by name.
 
 #include <string_view>
-#include <utility>
 
 #include "bridge/java_names.h"
 #include "bridge/jni_calls.h"
 #include "conversion/core.h"
 #include "conversion/results.h"
-#include "conversion/text.h"
 
-namespace jsi = facebook::jsi;
 using zel::LocalRef;
 namespace capture = zel::java::capture;
 using jsiConversion::core::As;
@@ -33,60 +30,50 @@ LocalRef<jobject> keysOf(const zel::Jni& jni, jobject map) {
   return jni.callObject(keySet.get(), jni.method(setClass.get(), "toArray", capture::kReturnsObjectArray));
 }
 
-// Makes `name` an own enumerable property of `fields`, whatever the name. A plain set of "__proto__" would replace
-// the object's prototype instead, so that name is defined as a data property.
-void setField(jsi::Runtime& rt, jsi::Object& fields, const zel::StringChars& name, jsi::Object field) {
-  static constexpr char16_t kProto[] = u"__proto__";
-  const std::u16string_view text(name.data(), static_cast<size_t>(name.size()));
-  if (text != kProto) {
-    fields.setProperty(rt, jsi::PropNameID::forUtf16(rt, text.data(), text.size()), field);
-    return;
-  }
-  jsi::Object descriptor(rt);
-  descriptor.setProperty(rt, "value", field);
-  for (const char* flag : {"writable", "enumerable", "configurable"}) descriptor.setProperty(rt, flag, true);
-  jsi::Function defineProperty =
-      rt.global().getPropertyAsObject(rt, "Object").getPropertyAsFunction(rt, "defineProperty");
-  defineProperty.call(rt, fields, jsi::String::createFromUtf16(rt, text.data(), text.size()), descriptor);
-}
-
 // One object per field name, with the field's value and status codes as the item gives them for that name. Keys
 // that are null, empty or not strings name no field and are skipped. Each field's references are deleted before
-// the next field is read, so a map of any size keeps a few references at a time.
-jsi::Object parsedFieldsToJsObject(jsi::Runtime& rt, const zel::Jni& jni, jobject item, jclass cls, jobject map) {
-  jsi::Object fields(rt);
+// the next field is read, so a map of any size keeps a few references at a time. Every name becomes an own
+// property, "__proto__" included (the value is parsed from JSON, which knows no special names).
+void writeParsedFields(const zel::Jni& jni, jobject item, jclass cls, jobject map, core::JsonWriter& out) {
+  out.beginObject();
   LocalRef<jobject> keys = keysOf(jni, map);
-  if (!keys) return fields;
-  auto keyArray = static_cast<jobjectArray>(keys.get());
-  LocalRef<jclass> stringClass = jni.findClass(capture::kJavaString);
-  const zel::Method getValue = jni.method(cls, "getFieldValue", capture::kStringToString);
-  const zel::Method getMappingStatus = jni.method(cls, "getFieldMappingStatus", capture::kStringToInt);
-  const zel::Method getValidationStatus = jni.method(cls, "getFieldValidationStatus", capture::kStringToInt);
-  const jsize count = jni.length(keyArray);
-  for (jsize i = 0; i < count; ++i) {
-    LocalRef<jobject> key = jni.element(keyArray, i);
-    if (!key || !jni.isInstanceOf(key.get(), stringClass.get())) continue;
-    const zel::StringChars name(jni.env(), static_cast<jstring>(key.get()));
-    if (name.size() == 0) continue;
-    jsi::Object field(rt);
-    LocalRef<jobject> value = jni.callObject(item, getValue, key.get());
-    field.setProperty(rt, "value", core::jStringToJsString(rt, jni.env(), value.get()));
-    field.setProperty(rt, "mappingStatus", jni.callInt(item, getMappingStatus, key.get()));
-    field.setProperty(rt, "validationStatus", jni.callInt(item, getValidationStatus, key.get()));
-    setField(rt, fields, name, std::move(field));
+  if (keys) {
+    auto keyArray = static_cast<jobjectArray>(keys.get());
+    LocalRef<jclass> stringClass = jni.findClass(capture::kJavaString);
+    const zel::Method getValue = jni.method(cls, "getFieldValue", capture::kStringToString);
+    const zel::Method getMappingStatus = jni.method(cls, "getFieldMappingStatus", capture::kStringToInt);
+    const zel::Method getValidationStatus = jni.method(cls, "getFieldValidationStatus", capture::kStringToInt);
+    const jsize count = jni.length(keyArray);
+    for (jsize i = 0; i < count; ++i) {
+      LocalRef<jobject> key = jni.element(keyArray, i);
+      if (!key || !jni.isInstanceOf(key.get(), stringClass.get())) continue;
+      const zel::StringChars name(jni.env(), static_cast<jstring>(key.get()));
+      if (name.size() == 0) continue;
+      LocalRef<jobject> value = jni.callObject(item, getValue, key.get());
+      const jint mappingStatus = jni.callInt(item, getMappingStatus, key.get());
+      const jint validationStatus = jni.callInt(item, getValidationStatus, key.get());
+      const zel::StringChars valueChars(jni.env(), static_cast<jstring>(value.get()));
+      out.key(std::u16string_view(name.data(), static_cast<size_t>(name.size())));
+      out.beginObject();
+      out.property("value", std::u16string_view(valueChars.valid() ? valueChars.data() : u"",
+                                                static_cast<size_t>(valueChars.size())));
+      out.property("mappingStatus", mappingStatus);
+      out.property("validationStatus", validationStatus);
+      out.endObject();
+    }
   }
-  return fields;
+  out.endObject();
 }
 
 }  // namespace
 
-void jParsedResultItemToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject item, jsi::Object& target) {
-  core::convertItem(
-      rt, env, item, capture::kParsedResultItem, kParsedResult, target, [&](const JavaObjectReader& parsed) {
-        LocalRef<jobject> map = parsed.callObject("getParsedFields", capture::kReturnsHashMap);
-        if (!map) return;
-        target.setProperty(rt, "parsedFields", parsedFieldsToJsObject(rt, parsed.jni(), item, parsed.cls(), map.get()));
-      });
+void jParsedResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
+  core::convertItem(env, item, capture::kParsedResultItem, kParsedResult, out, [&](const JavaObjectReader& parsed) {
+    LocalRef<jobject> map = parsed.callObject("getParsedFields", capture::kReturnsHashMap);
+    if (!map) return;
+    out.key("parsedFields");
+    writeParsedFields(parsed.jni(), item, parsed.cls(), map.get(), out);
+  });
 }
 
 }  // namespace jsiConversion::lex

@@ -1,7 +1,6 @@
 // The captured result: its own properties, then its items, each handed by its type code to its kind's converter.
 
 #include <cstdint>
-#include <vector>
 
 #include "bridge/java_names.h"
 #include "bridge/jni_calls.h"
@@ -22,7 +21,7 @@ constexpr core::Property kResultFields[] = {
     {"rotationTransformMatrix", core::As::kMatrixField, "rotationTransformMatrix"},
 };
 
-using ItemConverter = void (*)(jsi::Runtime&, JNIEnv*, jobject, jsi::Object&);
+using ItemConverter = void (*)(JNIEnv*, jobject, core::JsonWriter&);
 
 struct ItemKind {
   const std::int32_t& code;
@@ -48,27 +47,26 @@ ItemConverter converterFor(int type) {
 
 }  // namespace
 
-void jCapturedResultToJsiObject(jsi::Runtime& rt, JNIEnv* env, jobject result, jsi::Object& out) {
-  if (result == nullptr) return;
+jsi::Object jCapturedResultToJsiObject(jsi::Runtime& rt, JNIEnv* env, jobject result) {
+  if (result == nullptr) return jsi::Object(rt);
   const zel::Jni jni(env);
   zel::LocalFrame frame(env, 16);
   LocalRef<jclass> cls = jni.findClass(java::kCapturedResult);
-  const core::JavaObjectReader fields(rt, jni, result, cls.get());
-  fields.set(out, kResultFields);
-
-  LocalRef<jobject> javaItems = jni.getObject(result, jni.field(cls.get(), "items", java::kItemArray));
-  auto itemArray = static_cast<jobjectArray>(javaItems.get());
-  jsi::Array items(rt, 0);
-  std::vector<int> types;
-  core::jCapturedItemArrayToJsArray(rt, env, itemArray, types, items);
-  for (size_t i = 0; i < types.size(); ++i) {
-    ItemConverter convert = converterFor(types[i]);
-    if (convert == nullptr) continue;
-    jsi::Object item = items.getValueAtIndex(rt, i).asObject(rt);
-    LocalRef<jobject> javaItem = jni.element(itemArray, static_cast<jsize>(i));
-    convert(rt, env, javaItem.get(), item);
+  core::JsonWriter out;
+  out.beginObject();
+  core::JavaObjectReader(jni, result, cls.get()).write(out, kResultFields);
+  LocalRef<jobject> items = jni.getObject(result, jni.field(cls.get(), "items", java::kItemArray));
+  out.key("items");
+  if (items) {
+    core::jObjectArrayToJsArray(jni, static_cast<jobjectArray>(items.get()), out, [&](jobject item) {
+      if (ItemConverter convert = converterFor(core::jCapturedItemToJsObject(env, item, out))) convert(env, item, out);
+    });
+  } else {
+    out.beginArray();
+    out.endArray();
   }
-  out.setProperty(rt, "items", std::move(items));
+  out.endObject();
+  return out.build(rt).asObject(rt);
 }
 
 }  // namespace jsiConversion::lmr

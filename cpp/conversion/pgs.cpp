@@ -4,7 +4,6 @@
 #include "conversion/core.h"
 #include "conversion/results.h"
 
-namespace jsi = facebook::jsi;
 namespace capture = zel::java::capture;
 using jsiConversion::core::As;
 using jsiConversion::core::Property;
@@ -32,16 +31,16 @@ constexpr Property kEnhancedImage[] = {
 
 }  // namespace
 
-void jDetectedQuadResultItemToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject item, jsi::Object& target) {
-  core::convertItem(rt, env, item, capture::kDetectedQuadResultItem, kDetectedQuad, target);
+void jDetectedQuadResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
+  core::convertItem(env, item, capture::kDetectedQuadResultItem, kDetectedQuad, out);
 }
 
-void jDeskewedImageResultItemToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject item, jsi::Object& target) {
-  core::convertItem(rt, env, item, capture::kDeskewedImageResultItem, kDeskewedImage, target);
+void jDeskewedImageResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
+  core::convertItem(env, item, capture::kDeskewedImageResultItem, kDeskewedImage, out);
 }
 
-void jEnhancedImageResultItemToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject item, jsi::Object& target) {
-  core::convertItem(rt, env, item, capture::kEnhancedImageResultItem, kEnhancedImage, target);
+void jEnhancedImageResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
+  core::convertItem(env, item, capture::kEnhancedImageResultItem, kEnhancedImage, out);
 }
 
 }  // namespace jsiConversion::pgs

@@ -1,15 +1,13 @@
 // Barcode items: symbology, text, bytes, location, flags, ECI segments and the symbology family's details.
 
 #include <span>
-#include <utility>
+#include <string_view>
 
 #include "bridge/java_names.h"
 #include "bridge/jni_calls.h"
 #include "conversion/core.h"
 #include "conversion/results.h"
-#include "conversion/text.h"
 
-namespace jsi = facebook::jsi;
 using zel::LocalRef;
 namespace capture = zel::java::capture;
 using jsiConversion::core::As;
@@ -95,7 +93,7 @@ constexpr DetailsShape kDetailsShapes[] = {
 };
 
 // "<range>_lower" and "<range>_upper" of the start, middle and end pattern ranges; 0 and 0 for a null range.
-void setPatternRanges(jsi::Runtime& rt, const JavaObjectReader& details, jsi::Object& out) {
+void writePatternRanges(const JavaObjectReader& details, core::JsonWriter& out) {
   struct PatternRange {
     const char* getter;
     const char* lowerProperty;
@@ -111,44 +109,46 @@ void setPatternRanges(jsi::Runtime& rt, const JavaObjectReader& details, jsi::Ob
     float upper = 0;
     LocalRef<jobject> range = details.callObject(r.getter, capture::kReturnsRange);
     getUpperAndLowerFromJRange(details.jni().env(), range.get(), lower, upper);
-    out.setProperty(rt, r.lowerProperty, static_cast<double>(lower));
-    out.setProperty(rt, r.upperProperty, static_cast<double>(upper));
+    out.property(r.lowerProperty, static_cast<double>(lower));
+    out.property(r.upperProperty, static_cast<double>(upper));
   }
 }
 
-void setDetails(jsi::Runtime& rt, const zel::Jni& jni, jobject details, jsi::Object& target) {
+void writeDetails(const zel::Jni& jni, jobject details, core::JsonWriter& out) {
   for (const DetailsShape& shape : kDetailsShapes) {
     LocalRef<jclass> cls = jni.findClass(shape.className);
     if (!jni.isInstanceOf(details, cls.get())) continue;
-    const JavaObjectReader reader(rt, jni, details, cls.get());
-    jsi::Object out(rt);
-    if (shape.patternRanges) setPatternRanges(rt, reader, out);
-    reader.set(out, shape.properties);
-    target.setProperty(rt, shape.property, std::move(out));
+    const JavaObjectReader reader(jni, details, cls.get());
+    out.key(shape.property);
+    out.beginObject();
+    if (shape.patternRanges) writePatternRanges(reader, out);
+    reader.write(out, shape.properties);
+    out.endObject();
     return;
   }
 }
 
-void setBase64Bytes(jsi::Runtime& rt, const JavaObjectReader& barcode, jsi::Object& target) {
+void writeBase64Bytes(const JavaObjectReader& barcode, core::JsonWriter& out) {
   const zel::Jni& jni = barcode.jni();
   LocalRef<jobject> bytes = barcode.callObject("getBytes", capture::kReturnsBytes);
   if (!bytes) return;
   LocalRef<jclass> base64 = jni.findClass(capture::kBase64);
   const zel::Method encode = jni.staticMethod(base64.get(), "encodeToString", capture::kEncodeToString);
   LocalRef<jobject> text = jni.callStaticObject(base64.get(), encode, bytes.get(), capture::kBase64NoWrap);
-  if (text) target.setProperty(rt, "bytes", core::jStringToJsString(rt, jni.env(), text.get()));
+  if (!text) return;
+  const zel::StringChars chars(jni.env(), static_cast<jstring>(text.get()));
+  out.property("bytes", std::u16string_view(chars.data(), static_cast<size_t>(chars.size())));
 }
 
-void setEciSegments(jsi::Runtime& rt, const JavaObjectReader& barcode, jsi::Object& target) {
+void writeEciSegments(const JavaObjectReader& barcode, core::JsonWriter& out) {
   const zel::Jni& jni = barcode.jni();
   LocalRef<jobject> segments = barcode.callObject("getECISegments", capture::kReturnsEciSegments);
   if (!segments) return;
   LocalRef<jclass> cls = jni.findClass(capture::kECISegment);
-  target.setProperty(rt, "eciSegments",
-                     core::jObjectArrayToJsArray(rt, jni, static_cast<jobjectArray>(segments.get()),
-                                                 [&](size_t, jobject segment, jsi::Object& out) {
-                                                   JavaObjectReader(rt, jni, segment, cls.get()).set(out, kECISegment);
-                                                 }));
+  out.key("eciSegments");
+  core::jObjectArrayToJsArray(jni, static_cast<jobjectArray>(segments.get()), out, [&](jobject segment) {
+    JavaObjectReader(jni, segment, cls.get()).write(out, kECISegment);
+  });
 }
 
 // A bound of a pattern range as a float: 0 for null; anything but a java.lang.Float raises an error.
@@ -176,12 +176,12 @@ void getUpperAndLowerFromJRange(JNIEnv* env, jobject range, float& lower, float&
   upper = floatBound(jni, upperBound.get(), floatClass.get());
 }
 
-void jBarcodeResultItemToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject item, jsi::Object& target) {
-  core::convertItem(rt, env, item, capture::kBarcodeResultItem, kBarcode, target, [&](const JavaObjectReader& barcode) {
-    setBase64Bytes(rt, barcode, target);
-    setEciSegments(rt, barcode, target);
+void jBarcodeResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
+  core::convertItem(env, item, capture::kBarcodeResultItem, kBarcode, out, [&](const JavaObjectReader& barcode) {
+    writeBase64Bytes(barcode, out);
+    writeEciSegments(barcode, out);
     LocalRef<jobject> details = barcode.callObject("getDetails", capture::kReturnsDetails);
-    if (details) setDetails(rt, barcode.jni(), details.get(), target);
+    if (details) writeDetails(barcode.jni(), details.get(), out);
   });
 }
 

@@ -5,7 +5,6 @@
 #include "conversion/core.h"
 #include "conversion/results.h"
 
-namespace jsi = facebook::jsi;
 using zel::LocalRef;
 namespace capture = zel::java::capture;
 using jsiConversion::core::As;
@@ -35,26 +34,25 @@ constexpr Property kCharacter[] = {
 
 }  // namespace
 
-void jTextLineResultItemToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject item, jsi::Object& target) {
-  core::convertItem(rt, env, item, capture::kTextLineResultItem, kTextLine, target, [&](const JavaObjectReader& line) {
+void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
+  core::convertItem(env, item, capture::kTextLineResultItem, kTextLine, out, [&](const JavaObjectReader& line) {
     LocalRef<jobject> characters = line.callObject("getCharacterResults", capture::kReturnsCharacterResults);
+    out.key("characterResults");
     if (!characters) {
-      target.setProperty(rt, "characterResults", jsi::Array(rt, 0));
+      out.beginArray();
+      out.endArray();
       return;
     }
-    target.setProperty(rt, "characterResults",
-                       core::jObjectArrayToJsArray(rt, line.jni(), static_cast<jobjectArray>(characters.get()),
-                                                   [&](size_t, jobject character, jsi::Object& out) {
-                                                     jCharacterResultToJsObject(rt, env, character, out);
-                                                   }));
+    core::jObjectArrayToJsArray(line.jni(), static_cast<jobjectArray>(characters.get()), out,
+                                [&](jobject character) { jCharacterResultToJsObject(env, character, out); });
   });
 }
 
-void jCharacterResultToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject character, jsi::Object& target) {
+void jCharacterResultToJsObject(JNIEnv* env, jobject character, core::JsonWriter& out) {
   const zel::Jni jni(env);
   zel::LocalFrame frame(env, 8);
   LocalRef<jclass> cls = jni.findClass(capture::kCharacterResult);
-  JavaObjectReader(rt, jni, character, cls.get()).set(target, kCharacter);
+  JavaObjectReader(jni, character, cls.get()).write(out, kCharacter);
 }
 
 }  // namespace jsiConversion::txt

@@ -22,9 +22,7 @@ jsi::Object runCapture(jsi::Runtime& rt, const zel::JavaEnv& scope, const zel::r
   const zel::Jni& jni = scope.jni();
   zel::Method capture = jni.method(router.cls, method);
   zel::LocalRef<jobject> result = jni.callObject(router.object.get(), capture, args...);
-  jsi::Object out(rt);
-  jsiConversion::lmr::jCapturedResultToJsiObject(rt, scope.env(), result.get(), out);
-  return out;
+  return jsiConversion::lmr::jCapturedResultToJsiObject(rt, scope.env(), result.get());
 }
 
 }  // namespace
