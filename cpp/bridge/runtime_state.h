@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -67,11 +68,14 @@ class RuntimeState {
 
   // JSON.parse of this runtime, as it was when the library first used it.
   const facebook::jsi::Function& jsonParse() const { return jsonParse_; }
+  // Memory for the JSON text of results, kept from one result to the next.
+  std::u16string& jsonBuffer() { return jsonBuffer_; }
 
  private:
   std::shared_ptr<ReleaseQueue> releases_ = std::make_shared<ReleaseQueue>();
   Names names_;
   facebook::jsi::Function jsonParse_;
+  std::u16string jsonBuffer_;
 };
 
 // Releases what native objects let go of since the last call. Every entry point from JS calls it first.

@@ -103,10 +103,7 @@ struct ItemHeaderMethods {
 };
 
 // The Java string's exact text as a JS string; "" for null.
-void writeText(JNIEnv* env, jobject text, JsonWriter& out) {
-  const zel::StringChars chars(env, static_cast<jstring>(text));
-  out.text({chars.valid() ? chars.data() : u"", static_cast<size_t>(chars.size())});
-}
+void writeText(JNIEnv* env, jobject text, JsonWriter& out) { out.text(env, static_cast<jstring>(text)); }
 
 template <typename T, typename ToNumber>
 void writeNumbers(const std::vector<T>& values, JsonWriter& out, ToNumber toNumber) {

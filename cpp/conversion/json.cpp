@@ -25,8 +25,20 @@ void JsonWriter::afterValue() {
   if (containers_.back().isArray) ++containers_.back().count;
 }
 
+JsonWriter::JsonWriter(jsi::Runtime& rt) : state_(zel::RuntimeState::of(rt)) { json_.swap(state_.jsonBuffer()); }
+
+JsonWriter::~JsonWriter() {
+  // The buffer's memory serves the next result, unless this one was very large.
+  constexpr size_t kKeptCapacity = size_t{4} << 20;
+  json_.clear();
+  if (json_.capacity() <= kKeptCapacity) json_.swap(state_.jsonBuffer());
+}
+
 void JsonWriter::ascii(std::string_view text) {
-  for (char c : text) json_ += static_cast<char16_t>(c);
+  const size_t at = json_.size();
+  json_.resize(at + text.size());
+  char16_t* out = json_.data() + at;
+  for (char c : text) *out++ = static_cast<char16_t>(c);
 }
 
 void JsonWriter::beginObject() {
@@ -111,24 +123,38 @@ void JsonWriter::text(std::u16string_view value) {
   afterValue();
 }
 
+void JsonWriter::text(JNIEnv* env, jstring value) {
+  const jsize length = value != nullptr ? env->GetStringLength(value) : 0;
+  scratch_.resize(static_cast<size_t>(length));
+  if (length > 0) env->GetStringRegion(value, 0, length, reinterpret_cast<jchar*>(scratch_.data()));
+  text(scratch_);
+}
+
 void JsonWriter::quoted(std::u16string_view value) {
-  json_.reserve(json_.size() + value.size() + 2);
-  json_ += u'"';
+  static constexpr char16_t kHex[] = u"0123456789abcdef";
+  // At most six units for each of the text's, and the quotes.
+  const size_t at = json_.size();
+  json_.resize(at + value.size() * 6 + 2);
+  char16_t* out = json_.data() + at;
+  *out++ = u'"';
   for (char16_t c : value) {
     if (c == u'"' || c == u'\\') {
-      json_ += u'\\';
-      json_ += c;
+      *out++ = u'\\';
+      *out++ = c;
     } else if (c < 0x20) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      ascii("\\u00");
-      json_ += static_cast<char16_t>(kHex[c >> 4]);
-      json_ += static_cast<char16_t>(kHex[c & 0xF]);
+      *out++ = u'\\';
+      *out++ = u'u';
+      *out++ = u'0';
+      *out++ = u'0';
+      *out++ = kHex[c >> 4];
+      *out++ = kHex[c & 0xF];
     } else {
       // Everything else, lone surrogates included, stands as it is: JSON.parse keeps code units as they come.
-      json_ += c;
+      *out++ = c;
     }
   }
-  json_ += u'"';
+  *out++ = u'"';
+  json_.resize(static_cast<size_t>(out - json_.data()));
 }
 
 void JsonWriter::bigint(std::int64_t value) {
@@ -167,7 +193,7 @@ jsi::PropNameID JsonWriter::Step::name(jsi::Runtime& rt) const {
 }
 
 jsi::Value JsonWriter::build(jsi::Runtime& rt) {
-  jsi::Value parsed = zel::RuntimeState::of(rt).jsonParse().call(rt, jsi::String::createFromUtf16(rt, json_));
+  jsi::Value parsed = state_.jsonParse().call(rt, jsi::String::createFromUtf16(rt, json_));
   json_.clear();
   if (late_.empty()) return parsed;
   // Walks to the parent of each late value in turn, keeping the objects along the last walk: late values with a

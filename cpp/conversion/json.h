@@ -7,6 +7,7 @@
 // What JSON cannot carry is written as null and set on the parsed value afterwards, at the same place: BigInts, image
 // host objects, undefined, and numbers that are not finite.
 
+#include <jni.h>
 #include <jsi/jsi.h>
 
 #include <cstdint>
@@ -15,13 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/runtime_state.h"
 #include "image/ImageDataHostObject.h"
 
 namespace jsiConversion::core {
 
 class JsonWriter {
  public:
-  JsonWriter() = default;
+  explicit JsonWriter(facebook::jsi::Runtime& rt);
+  ~JsonWriter();
   JsonWriter(const JsonWriter&) = delete;
   JsonWriter& operator=(const JsonWriter&) = delete;
 
@@ -44,6 +47,8 @@ class JsonWriter {
   void integer(std::int32_t value);
   // A JS string of exactly these UTF-16 code units.
   void text(std::u16string_view text);
+  // A Java string's exact text; "" for null.
+  void text(JNIEnv* env, jstring text);
   void bigint(std::int64_t value);
   void undefined();
   void image(ImageDataHostObject image);
@@ -112,7 +117,9 @@ class JsonWriter {
   void ascii(std::string_view text);
   void quoted(std::u16string_view text);
 
-  std::u16string json_;
+  zel::RuntimeState& state_;
+  std::u16string json_;  // lent by the runtime's state, so its memory serves one result after another
+  std::u16string scratch_;
   std::vector<Container> containers_;
   std::vector<Step> path_;  // the place of the value being written
   std::vector<LateValue> late_;

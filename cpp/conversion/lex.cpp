@@ -52,11 +52,10 @@ void writeParsedFields(const zel::Jni& jni, jobject item, jclass cls, jobject ma
       LocalRef<jobject> value = jni.callObject(item, getValue, key.get());
       const jint mappingStatus = jni.callInt(item, getMappingStatus, key.get());
       const jint validationStatus = jni.callInt(item, getValidationStatus, key.get());
-      const zel::StringChars valueChars(jni.env(), static_cast<jstring>(value.get()));
       out.key(std::u16string_view(name.data(), static_cast<size_t>(name.size())));
       out.beginObject();
-      out.property("value", std::u16string_view(valueChars.valid() ? valueChars.data() : u"",
-                                                static_cast<size_t>(valueChars.size())));
+      out.key("value");
+      out.text(jni.env(), static_cast<jstring>(value.get()));
       out.property("mappingStatus", mappingStatus);
       out.property("validationStatus", validationStatus);
       out.endObject();

@@ -52,7 +52,7 @@ jsi::Object jCapturedResultToJsiObject(jsi::Runtime& rt, JNIEnv* env, jobject re
   const zel::Jni jni(env);
   zel::LocalFrame frame(env, 16);
   LocalRef<jclass> cls = jni.findClass(java::kCapturedResult);
-  core::JsonWriter out;
+  core::JsonWriter out(rt);
   out.beginObject();
   core::JavaObjectReader(jni, result, cls.get()).write(out, kResultFields);
   LocalRef<jobject> items = jni.getObject(result, jni.field(cls.get(), "items", java::kItemArray));

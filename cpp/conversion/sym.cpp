@@ -136,8 +136,8 @@ void writeBase64Bytes(const JavaObjectReader& barcode, core::JsonWriter& out) {
   const zel::Method encode = jni.staticMethod(base64.get(), "encodeToString", capture::kEncodeToString);
   LocalRef<jobject> text = jni.callStaticObject(base64.get(), encode, bytes.get(), capture::kBase64NoWrap);
   if (!text) return;
-  const zel::StringChars chars(jni.env(), static_cast<jstring>(text.get()));
-  out.property("bytes", std::u16string_view(chars.data(), static_cast<size_t>(chars.size())));
+  out.key("bytes");
+  out.text(jni.env(), static_cast<jstring>(text.get()));
 }
 
 void writeEciSegments(const JavaObjectReader& barcode, core::JsonWriter& out) {
