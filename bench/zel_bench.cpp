@@ -9,9 +9,10 @@
 // both see the same machine. What a batch kept (images, byte copies) is released after the sample, untimed, and
 // the JS heap is collected before the next one.
 //
-//   zel_bench [--short] [--check]
+//   zel_bench [--short] [--check] [--only TEXT]
 //     --short  one quick pass (a short target, one sample per case): for CI, to keep the benchmark working
 //     --check  exit 1 when a goal is missed (without it the exit status is 0 whatever the figures)
+//     --only   only the figures whose label contains TEXT (to measure one again)
 
 #include <jsi/jsi.h>
 
@@ -43,6 +44,7 @@ constexpr double kMiB = 1024.0 * 1024.0;
 struct Settings {
   double targetSeconds = 0.025;  // a sample's least duration
   int samples = 9;
+  double warmUpSeconds = 1.0;  // run untimed first, so the JVM has compiled the Java code both sides call
 };
 
 std::string readFile(const char* path) {
@@ -167,6 +169,10 @@ class Case {
 
   void sample() { perCall_.push_back(timeBatch(batch_) / static_cast<double>(batch_)); }
 
+  void warmUp(const Settings& settings) {
+    for (double spent = 0; spent < settings.warmUpSeconds;) spent += timeBatch(batch_);
+  }
+
   double median() const {
     std::vector<double> sorted = perCall_;
     std::sort(sorted.begin(), sorted.end());
@@ -270,6 +276,8 @@ Row measure(jsi::Runtime& rt, const jsi::Object& cases, const Figure& figure, co
   if (!figure.floor.empty()) floor.emplace(rt, cases, figure.floor, figure.maxBatch);
   measured.calibrate(settings);
   if (floor) floor->calibrate(settings);
+  measured.warmUp(settings);
+  if (floor) floor->warmUp(settings);
   for (int i = 0; i < settings.samples; ++i) {
     measured.sample();
     if (floor) floor->sample();
@@ -368,21 +376,27 @@ class Session {
 int main(int argc, char** argv) {
   Settings settings;
   bool check = false;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--short") {
-      settings = {0.002, 1};
+      settings = {0.002, 1, 0};
     } else if (arg == "--check") {
       check = true;
+    } else if (arg == "--only" && i + 1 < argc) {
+      only = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--short] [--check]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--short] [--check] [--only TEXT]\n", argv[0]);
       return 2;
     }
   }
   try {
     Session session;
     std::vector<Row> rows;
-    for (const Figure& figure : figures()) rows.push_back(measure(session.rt(), session.cases(), figure, settings));
+    for (const Figure& figure : figures()) {
+      if (figure.label.find(only) == std::string::npos) continue;
+      rows.push_back(measure(session.rt(), session.cases(), figure, settings));
+    }
     std::printf(
         "Median of %d sample(s) per case, each at least %s (a batch of calls timed as one); ratios taken in "
         "this run.\n\n",

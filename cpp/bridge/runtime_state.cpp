@@ -26,6 +26,43 @@ thread_local RememberedState tLastState;
 [[gnu::tls_model("initial-exec")]] thread_local RememberedState tLastState;
 #endif
 
+// Parses a result (JSON text) and sets the values JSON cannot carry, from a second JSON text of entries
+// [kind, value, ...path]: kind 0 a BigInt from its decimal text, 1 undefined, 2 a number from its text ("NaN",
+// "Infinity", "-Infinity"), 3 the image at index `value` of `images`. Every step of a path names an own property of
+// the parsed value, so plain assignment writes it in place. The built-ins are taken once, when the runtime's state is
+// made, so that a script replacing them later does not change results.
+constexpr const char* kResultBuilder = R"js(
+(function (parse, toBigInt, toNumber) {
+  'use strict';
+  return function buildResult(json, late, images) {
+    const root = parse(json);
+    const entries = parse(late);
+    for (let e = 0; e < entries.length; e++) {
+      const entry = entries[e];
+      const last = entry.length - 1;
+      let target = root;
+      for (let i = 2; i < last; i++) target = target[entry[i]];
+      const kind = entry[0];
+      target[entry[last]] = kind === 0 ? toBigInt(entry[1]) : kind === 1 ? undefined
+                          : kind === 2 ? toNumber(entry[1]) : images[entry[1]];
+    }
+    return root;
+  };
+})
+)js";
+
+jsi::Function makeResultBuilder(jsi::Runtime& rt) {
+  jsi::Object global = rt.global();
+  jsi::Function make = rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(kResultBuilder), "zel-results.js")
+                           .asObject(rt)
+                           .asFunction(rt);
+  return make
+      .call(rt, global.getPropertyAsObject(rt, "JSON").getProperty(rt, "parse"), global.getProperty(rt, "BigInt"),
+            global.getProperty(rt, "Number"))
+      .asObject(rt)
+      .asFunction(rt);
+}
+
 }  // namespace
 
 ReleaseQueue::~ReleaseQueue() = default;
@@ -69,7 +106,9 @@ RuntimeState::Names::Names(jsi::Runtime& rt)
       buffer(jsi::PropNameID::forAscii(rt, "buffer")) {}
 
 RuntimeState::RuntimeState(jsi::Runtime& rt)
-    : names_(rt), jsonParse_(rt.global().getPropertyAsObject(rt, "JSON").getPropertyAsFunction(rt, "parse")) {}
+    : names_(rt),
+      jsonParse_(rt.global().getPropertyAsObject(rt, "JSON").getPropertyAsFunction(rt, "parse")),
+      resultBuilder_(makeResultBuilder(rt)) {}
 
 RuntimeState::~RuntimeState() {
   releases_->close();

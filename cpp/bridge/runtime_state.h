@@ -12,11 +12,12 @@
 
 #include <memory>
 #include <mutex>
-#include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "bridge/text_buffer.h"
 
 namespace zel {
 
@@ -69,13 +70,18 @@ class RuntimeState {
   // JSON.parse of this runtime, as it was when the library first used it.
   const facebook::jsi::Function& jsonParse() const { return jsonParse_; }
   // Memory for the JSON text of results, kept from one result to the next.
-  std::u16string& jsonBuffer() { return jsonBuffer_; }
+  TextBuffer& jsonBuffer() { return jsonBuffer_; }
+  TextBuffer& lateBuffer() { return lateBuffer_; }
+  // Parses a result's JSON text and sets its late values: (json, late, images) => value (see conversion/json.cpp).
+  const facebook::jsi::Function& resultBuilder() const { return resultBuilder_; }
 
  private:
   std::shared_ptr<ReleaseQueue> releases_ = std::make_shared<ReleaseQueue>();
   Names names_;
   facebook::jsi::Function jsonParse_;
-  std::u16string jsonBuffer_;
+  facebook::jsi::Function resultBuilder_;
+  TextBuffer jsonBuffer_;
+  TextBuffer lateBuffer_;
 };
 
 // Releases what native objects let go of since the last call. Every entry point from JS calls it first.

@@ -236,7 +236,7 @@ void JavaObjectReader::write(JsonWriter& out, const Property& p) const {
       ImageDataHostObject image;
       getHOFromJImageData(env, jImage.get(), image);
       out.key(p.name);
-      out.image(std::move(image));
+      out.image(image);
       return;
     }
     case As::kMatrix:

@@ -2,21 +2,75 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <utility>
-
-#include "bridge/runtime_state.h"
 
 namespace jsi = facebook::jsi;
 
 namespace jsiConversion::core {
+namespace {
+
+// A result this large gives its memory back instead of keeping it for the next one.
+constexpr size_t kKeptUnits = size_t{8} << 20;
+
+}  // namespace
+
+JsonWriter::JsonWriter(jsi::Runtime& rt)
+    : state_(zel::RuntimeState::of(rt)), json_(state_.jsonBuffer()), late_(state_.lateBuffer()) {
+  json_.clear();
+  late_.clear();
+  late_.push(u'[');
+}
+
+JsonWriter::~JsonWriter() {
+  json_.clear();
+  late_.clear();
+  json_.trim(kKeptUnits);
+  late_.trim(kKeptUnits);
+}
+
+void JsonWriter::ascii(zel::TextBuffer& out, std::string_view text) {
+  char16_t* at = out.extend(text.size());
+  for (char c : text) *at++ = static_cast<char16_t>(c);
+}
+
+// Text inside quotes. What JSON must escape is escaped; everything else, lone surrogates included, stands as it is:
+// JSON.parse keeps code units as they come.
+void JsonWriter::quoted(zel::TextBuffer& out, std::u16string_view text) {
+  static constexpr char16_t kHex[] = u"0123456789abcdef";
+  const size_t start = out.size();
+  char16_t* at = out.extend(text.size() * 6 + 2);  // at most six units for each, and the quotes
+  char16_t* const begin = at;
+  *at++ = u'"';
+  for (char16_t c : text) {
+    if (c == u'"' || c == u'\\') {
+      *at++ = u'\\';
+      *at++ = c;
+    } else if (c < 0x20) {
+      *at++ = u'\\';
+      *at++ = u'u';
+      *at++ = u'0';
+      *at++ = u'0';
+      *at++ = kHex[c >> 4];
+      *at++ = kHex[c & 0xF];
+    } else {
+      *at++ = c;
+    }
+  }
+  *at++ = u'"';
+  out.truncate(start + static_cast<size_t>(at - begin));
+}
 
 // Every value has a step from its container on `path_` while it is written: the key pushed by key(), or its index
-// pushed here. Values written later (after parsing) are found by that path.
+// pushed here.
 void JsonWriter::beforeValue() {
   if (containers_.empty() || !containers_.back().isArray) return;
   Container& array = containers_.back();
-  if (array.count > 0) json_ += u',';
-  path_.push_back(Step::atIndex(array.count));
+  if (array.count > 0) json_.push(u',');
+  Step step;
+  step.index = array.count;
+  step.isIndex = true;
+  path_.push_back(step);
 }
 
 void JsonWriter::afterValue() {
@@ -25,101 +79,87 @@ void JsonWriter::afterValue() {
   if (containers_.back().isArray) ++containers_.back().count;
 }
 
-JsonWriter::JsonWriter(jsi::Runtime& rt) : state_(zel::RuntimeState::of(rt)) { json_.swap(state_.jsonBuffer()); }
-
-JsonWriter::~JsonWriter() {
-  // The buffer's memory serves the next result, unless this one was very large.
-  constexpr size_t kKeptCapacity = size_t{4} << 20;
-  json_.clear();
-  if (json_.capacity() <= kKeptCapacity) json_.swap(state_.jsonBuffer());
-}
-
-void JsonWriter::ascii(std::string_view text) {
-  const size_t at = json_.size();
-  json_.resize(at + text.size());
-  char16_t* out = json_.data() + at;
-  for (char c : text) *out++ = static_cast<char16_t>(c);
-}
-
 void JsonWriter::beginObject() {
   beforeValue();
-  json_ += u'{';
+  json_.push(u'{');
   containers_.push_back({false});
 }
 
 void JsonWriter::endObject() {
-  json_ += u'}';
+  json_.push(u'}');
   containers_.pop_back();
   afterValue();
 }
 
 void JsonWriter::beginArray() {
   beforeValue();
-  json_ += u'[';
+  json_.push(u'[');
   containers_.push_back({true});
 }
 
 void JsonWriter::endArray() {
-  json_ += u']';
+  json_.push(u']');
   containers_.pop_back();
   afterValue();
 }
 
 void JsonWriter::key(const char* asciiName) {
   Container& object = containers_.back();
-  if (object.count++ > 0) json_ += u',';
-  json_ += u'"';
-  ascii(asciiName);
-  json_ += u"\":";
-  path_.push_back(Step::atKey(asciiName));
+  if (object.count++ > 0) json_.push(u',');
+  json_.push(u'"');
+  ascii(json_, asciiName);
+  ascii(json_, "\":");
+  Step step;
+  step.asciiKey = asciiName;
+  path_.push_back(step);
 }
 
 void JsonWriter::key(std::u16string_view name) {
   Container& object = containers_.back();
-  if (object.count++ > 0) json_ += u',';
-  quoted(name);
-  json_ += u':';
-  path_.push_back(Step::atKey(name));
+  if (object.count++ > 0) json_.push(u',');
+  quoted(json_, name);
+  json_.push(u':');
+  Step step;
+  step.textKey = name;
+  path_.push_back(std::move(step));
 }
 
 void JsonWriter::null() {
   beforeValue();
-  ascii("null");
+  ascii(json_, "null");
   afterValue();
 }
 
 void JsonWriter::boolean(bool value) {
   beforeValue();
-  ascii(value ? "true" : "false");
+  ascii(json_, value ? "true" : "false");
   afterValue();
 }
 
 void JsonWriter::integer(std::int32_t value) {
   beforeValue();
   char digits[16];
-  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  ascii(std::string_view(digits, static_cast<size_t>(end - digits)));
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  ascii(json_, std::string_view(digits, static_cast<size_t>(end - digits)));
   afterValue();
 }
 
 void JsonWriter::number(double value) {
   if (!std::isfinite(value)) {
-    LateValue late(Late::kNumber);
-    late.number = value;
-    lateValue(std::move(late));
+    late(Late::kNumber, std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity");
     return;
   }
   beforeValue();
   // The shortest text that reads back as the same double: JSON.parse gives exactly this value.
   char digits[32];
-  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  ascii(std::string_view(digits, static_cast<size_t>(end - digits)));
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  ascii(json_, std::string_view(digits, static_cast<size_t>(end - digits)));
   afterValue();
 }
 
 void JsonWriter::text(std::u16string_view value) {
   beforeValue();
-  quoted(value);
+  quoted(json_, value);
   afterValue();
 }
 
@@ -130,113 +170,60 @@ void JsonWriter::text(JNIEnv* env, jstring value) {
   text(scratch_);
 }
 
-void JsonWriter::quoted(std::u16string_view value) {
-  static constexpr char16_t kHex[] = u"0123456789abcdef";
-  // At most six units for each of the text's, and the quotes.
-  const size_t at = json_.size();
-  json_.resize(at + value.size() * 6 + 2);
-  char16_t* out = json_.data() + at;
-  *out++ = u'"';
-  for (char16_t c : value) {
-    if (c == u'"' || c == u'\\') {
-      *out++ = u'\\';
-      *out++ = c;
-    } else if (c < 0x20) {
-      *out++ = u'\\';
-      *out++ = u'u';
-      *out++ = u'0';
-      *out++ = u'0';
-      *out++ = kHex[c >> 4];
-      *out++ = kHex[c & 0xF];
+void JsonWriter::bigint(std::int64_t value) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  late(Late::kBigInt, std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+void JsonWriter::undefined() { late(Late::kUndefined, ""); }
+
+void JsonWriter::image(const ImageDataHostObject& image) {
+  images_.push_back(image);
+  late(Late::kImage, "");
+}
+
+void JsonWriter::late(Late kind, std::string_view value) {
+  beforeValue();
+  ascii(json_, "null");
+  if (lateCount_++ > 0) late_.push(u',');
+  late_.push(u'[');
+  late_.push(static_cast<char16_t>(u'0' + static_cast<int>(kind)));
+  late_.push(u',');
+  if (kind == Late::kImage) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, images_.size() - 1).ptr;
+    ascii(late_, std::string_view(digits, static_cast<size_t>(end - digits)));
+  } else {
+    late_.push(u'"');
+    ascii(late_, value);  // digits or a number's name: nothing to escape
+    late_.push(u'"');
+  }
+  for (const Step& step : path_) {
+    late_.push(u',');
+    if (step.isIndex) {
+      char digits[24];
+      const char* end = std::to_chars(digits, digits + sizeof digits, step.index).ptr;
+      ascii(late_, std::string_view(digits, static_cast<size_t>(end - digits)));
+    } else if (step.asciiKey != nullptr) {
+      late_.push(u'"');
+      ascii(late_, step.asciiKey);
+      late_.push(u'"');
     } else {
-      // Everything else, lone surrogates included, stands as it is: JSON.parse keeps code units as they come.
-      *out++ = c;
+      quoted(late_, step.textKey);
     }
   }
-  *out++ = u'"';
-  json_.resize(static_cast<size_t>(out - json_.data()));
-}
-
-void JsonWriter::bigint(std::int64_t value) {
-  LateValue late(Late::kBigInt);
-  late.bigint = value;
-  lateValue(std::move(late));
-}
-
-void JsonWriter::undefined() { lateValue(LateValue(Late::kUndefined)); }
-
-void JsonWriter::image(ImageDataHostObject image) {
-  LateValue late(Late::kImage);
-  late.image.emplace(image);
-  lateValue(std::move(late));
-}
-
-void JsonWriter::lateValue(LateValue value) {
-  beforeValue();
-  ascii("null");
-  value.path = path_;
-  late_.push_back(std::move(value));
+  late_.push(u']');
   afterValue();
 }
 
-bool JsonWriter::Step::operator==(const Step& other) const {
-  if (isIndex || other.isIndex) return isIndex == other.isIndex && index == other.index;
-  if (asciiKey != nullptr || other.asciiKey != nullptr) {
-    return asciiKey != nullptr && other.asciiKey != nullptr && std::string_view(asciiKey) == other.asciiKey;
-  }
-  return textKey == other.textKey;
-}
-
-jsi::PropNameID JsonWriter::Step::name(jsi::Runtime& rt) const {
-  if (asciiKey != nullptr) return jsi::PropNameID::forAscii(rt, asciiKey);
-  return jsi::PropNameID::forUtf16(rt, textKey.data(), textKey.size());
-}
-
 jsi::Value JsonWriter::build(jsi::Runtime& rt) {
-  jsi::Value parsed = state_.jsonParse().call(rt, jsi::String::createFromUtf16(rt, json_));
-  json_.clear();
-  if (late_.empty()) return parsed;
-  // Walks to the parent of each late value in turn, keeping the objects along the last walk: late values with a
-  // common parent path (the items of one result) cost one step each.
-  std::vector<jsi::Object> objects;
-  objects.push_back(parsed.asObject(rt));
-  std::vector<const Step*> walked;
-  for (const LateValue& late : late_) {
-    const size_t depth = late.path.size() - 1;
-    size_t common = 0;
-    while (common < depth && common < walked.size() && *walked[common] == late.path[common]) ++common;
-    walked.resize(common);
-    while (objects.size() > common + 1) objects.pop_back();
-    for (size_t i = common; i < depth; ++i) {
-      const Step& step = late.path[i];
-      jsi::Value next = step.isIndex ? objects.back().getArray(rt).getValueAtIndex(rt, step.index)
-                                     : objects.back().getProperty(rt, step.name(rt));
-      objects.push_back(next.asObject(rt));
-      walked.push_back(&step);
-    }
-    jsi::Value value;
-    switch (late.kind) {
-      case Late::kBigInt:
-        value = jsi::BigInt::fromInt64(rt, late.bigint);
-        break;
-      case Late::kUndefined:
-        break;
-      case Late::kNumber:
-        value = late.number;
-        break;
-      case Late::kImage:
-        value = late.image->toJsObject(rt);
-        break;
-    }
-    const Step& last = late.path.back();
-    if (last.isIndex) {
-      objects.back().getArray(rt).setValueAtIndex(rt, last.index, value);
-    } else {
-      objects.back().setProperty(rt, last.name(rt), value);
-    }
-  }
-  late_.clear();
-  return parsed;
+  jsi::String json = jsi::String::createFromUtf16(rt, json_.data(), json_.size());
+  if (lateCount_ == 0) return state_.jsonParse().call(rt, json);
+  late_.push(u']');
+  jsi::Array images(rt, images_.size());
+  for (size_t i = 0; i < images_.size(); ++i) images.setValueAtIndex(rt, i, images_[i].toJsObject(rt));
+  return state_.resultBuilder().call(rt, json, jsi::String::createFromUtf16(rt, late_.data(), late_.size()), images);
 }
 
 }  // namespace jsiConversion::core

@@ -1,22 +1,22 @@
 #pragma once
-// A JS value written as JSON text and made by one JSON.parse. Set property by property, a result of thousands of
-// properties costs thousands of calls into the engine; parsed, it costs one, and the engine builds its objects at its
+// A JS value written as JSON text and made by one call into the engine. Set property by property, a result of
+// thousands of properties costs thousands of calls; parsed, it costs one, and the engine builds its objects at its
 // own speed. JSON.parse makes every key an own data property, in the order written (array-index keys first, as for
 // any JS object), "__proto__" included.
 //
-// What JSON cannot carry is written as null and set on the parsed value afterwards, at the same place: BigInts, image
-// host objects, undefined, and numbers that are not finite.
+// What JSON cannot carry is written as null and set afterwards, in the same call, at the same place: BigInts, image
+// host objects, undefined, and numbers that are not finite. Their places and values travel as a second JSON text.
 
 #include <jni.h>
 #include <jsi/jsi.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bridge/runtime_state.h"
+#include "bridge/text_buffer.h"
 #include "image/ImageDataHostObject.h"
 
 namespace jsiConversion::core {
@@ -51,7 +51,7 @@ class JsonWriter {
   void text(JNIEnv* env, jstring text);
   void bigint(std::int64_t value);
   void undefined();
-  void image(ImageDataHostObject image);
+  void image(const ImageDataHostObject& image);
 
   // One property: its key, then its value.
   template <typename T>
@@ -60,69 +60,44 @@ class JsonWriter {
     write(value);
   }
 
-  // Parses the text and sets what JSON could not carry. The writer is spent afterwards.
+  // The JS value written. The writer is spent afterwards.
   facebook::jsi::Value build(facebook::jsi::Runtime& rt);
 
  private:
-  // One step from a value to a value inside it.
+  // One step from a value to a value inside it: a key of the library's own, a key from Java text, or an index.
   struct Step {
-    const char* asciiKey = nullptr;  // a key of the library's own
-    std::u16string textKey;          // a key from Java text
-    size_t index = 0;                // an array index, when both keys are empty
+    const char* asciiKey = nullptr;
+    std::u16string textKey;
+    size_t index = 0;
     bool isIndex = false;
-
-    static Step atIndex(size_t i) {
-      Step step;
-      step.index = i;
-      step.isIndex = true;
-      return step;
-    }
-    static Step atKey(const char* name) {
-      Step step;
-      step.asciiKey = name;
-      return step;
-    }
-    static Step atKey(std::u16string_view name) {
-      Step step;
-      step.textKey = name;
-      return step;
-    }
-    bool operator==(const Step& other) const;
-    facebook::jsi::PropNameID name(facebook::jsi::Runtime& rt) const;
   };
   struct Container {
     bool isArray;
     size_t count = 0;  // values written into it so far
   };
-  enum class Late { kBigInt, kUndefined, kNumber, kImage };
-  // A value set after parsing at `path` (its last step names it within its parent).
-  struct LateValue {
-    explicit LateValue(Late k) : kind(k) {}
-    std::vector<Step> path;
-    Late kind;
-    std::int64_t bigint = 0;
-    double number = 0;
-    std::optional<ImageDataHostObject> image;
-  };
+  enum class Late { kBigInt = 0, kUndefined = 1, kNumber = 2, kImage = 3 };
 
   void write(bool value) { boolean(value); }
   void write(double value) { number(value); }
   void write(std::int32_t value) { integer(value); }
   void write(std::u16string_view value) { text(value); }
 
-  // Starts a value: a comma where one is due, and the value's place for a later value.
   void beforeValue();
   void afterValue();
-  void lateValue(LateValue value);
-  void ascii(std::string_view text);
-  void quoted(std::u16string_view text);
+  // Writes null here, and an entry for the value to set here later: [kind, value, ...path].
+  void late(Late kind, std::string_view value);
+
+  static void ascii(zel::TextBuffer& out, std::string_view text);
+  static void quoted(zel::TextBuffer& out, std::u16string_view text);
 
   zel::RuntimeState& state_;
-  std::u16string json_;  // lent by the runtime's state, so its memory serves one result after another
-  std::u16string scratch_;
+  zel::TextBuffer& json_;  // lent by the runtime's state, so its memory serves one result after another
+  zel::TextBuffer& late_;
+  size_t lateCount_ = 0;
+  std::vector<ImageDataHostObject> images_;
   std::vector<Container> containers_;
   std::vector<Step> path_;  // the place of the value being written
-  std::vector<LateValue> late_;
+  std::u16string scratch_;
 };
 
 }  // namespace jsiConversion::core
