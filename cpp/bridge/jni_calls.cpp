@@ -42,8 +42,13 @@ class LookupCache {
  public:
   jclass cls(std::uint64_t generation, const char* name) {
     std::lock_guard lock(mutex_);
-    auto it = classes_.find(ClassKey{generation, name});
-    return it != classes_.end() ? it->second : nullptr;
+    // By the name's address first (the names are constants), checked against the name's text.
+    auto byAddress = classesByAddress_.find(AddressKey{generation, name});
+    if (byAddress != classesByAddress_.end() && byAddress->second.name == name) return byAddress->second.cls;
+    auto byName = classes_.find(ClassKey{generation, name});
+    if (byName == classes_.end()) return nullptr;
+    classesByAddress_.insert_or_assign(AddressKey{generation, name}, NamedClass{name, byName->second});
+    return byName->second;
   }
   // Keeps `global` as the class `name` of `generation`, unless another thread kept one first; returns the one kept.
   jclass keepClass(JNIEnv* env, std::uint64_t generation, const char* name, jclass global) {
@@ -54,6 +59,7 @@ class LookupCache {
     } else {
       env->DeleteGlobalRef(global);
     }
+    classesByAddress_.insert_or_assign(AddressKey{generation, name}, NamedClass{name, it->second});
     return it->second;
   }
   // A member ID of a kept class, or null when not known yet.
@@ -82,6 +88,20 @@ class LookupCache {
       return std::hash<std::string_view>()(k.name) ^ static_cast<size_t>(k.generation * 0x9e3779b97f4a7c15ull);
     }
   };
+  struct AddressKey {
+    std::uint64_t generation;
+    const char* name;
+    bool operator==(const AddressKey&) const = default;
+  };
+  struct AddressKeyHash {
+    size_t operator()(const AddressKey& k) const {
+      return std::hash<const void*>()(k.name) ^ static_cast<size_t>(k.generation * 0x9e3779b97f4a7c15ull);
+    }
+  };
+  struct NamedClass {
+    std::string name;
+    jclass cls;
+  };
   struct MemberKey {
     jclass cls;
     const char* name;
@@ -102,6 +122,7 @@ class LookupCache {
 
   std::mutex mutex_;
   std::unordered_map<ClassKey, jclass, ClassKeyHash> classes_;
+  std::unordered_map<AddressKey, NamedClass, AddressKeyHash> classesByAddress_;
   std::unordered_map<jclass, bool> known_;
   std::unordered_map<MemberKey, Member, MemberKeyHash> members_;
 };

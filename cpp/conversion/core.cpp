@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "bridge/java_names.h"
@@ -191,48 +194,128 @@ LocalRef<jclass> itemClass(const zel::Jni& jni, jobject item, const char* classN
   return cls;
 }
 
+namespace {
+
+bool isField(As as) {
+  return as == As::kIntField || as == As::kCharField || as == As::kStringField || as == As::kMatrixField;
+}
+
+// The JNI descriptor of the member a property is read from.
+const char* descriptorOf(As as) {
+  namespace capture = java::capture;
+  switch (as) {
+    case As::kInt:
+      return java::kReturnsInt;
+    case As::kBoolean:
+      return java::kReturnsBoolean;
+    case As::kInt64:
+      return capture::kReturnsLong;
+    case As::kByte:
+      return capture::kReturnsByte;
+    case As::kString:
+      return java::kReturnsString;
+    case As::kQuad:
+      return java::kReturnsQuad;
+    case As::kImage:
+      return java::kReturnsImage;
+    case As::kMatrix:
+      return java::kReturnsMatrix;
+    case As::kSignedBytes:
+    case As::kUnsignedBytes:
+      return capture::kReturnsBytes;
+    case As::kInts:
+      return capture::kReturnsInts;
+    case As::kIntField:
+      return java::kInt;
+    case As::kCharField:
+      return capture::kChar;
+    case As::kStringField:
+      return java::kString;
+    case As::kMatrixField:
+      return java::kMatrixType;
+  }
+  return "";
+}
+
+// The member IDs of a property table on one kept class (from findClass), looked up once: a table is read for
+// thousands of objects of one class. Kept for the process, as the class references are.
+const std::vector<void*>& tableIds(const zel::Jni& jni, jclass cls, std::span<const Property> table) {
+  using Key = std::pair<const Property*, jclass>;
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.first) ^ (std::hash<const void*>()(k.second) * 31);
+    }
+  };
+  static std::mutex mutex;
+  static auto* tables = new std::unordered_map<Key, std::unique_ptr<std::vector<void*>>, KeyHash>();
+  const Key key{table.data(), cls};
+  {
+    std::lock_guard lock(mutex);
+    auto it = tables->find(key);
+    if (it != tables->end() && it->second->size() == table.size()) return *it->second;
+  }
+  auto ids = std::make_unique<std::vector<void*>>();
+  for (const Property& p : table) {
+    ids->push_back(isField(p.as) ? static_cast<void*>(jni.field(cls, p.member, descriptorOf(p.as)).id)
+                                 : static_cast<void*>(jni.method(cls, p.member, descriptorOf(p.as)).id));
+  }
+  std::lock_guard lock(mutex);
+  auto [it, inserted] = tables->try_emplace(key, std::move(ids));
+  return *it->second;
+}
+
+}  // namespace
+
 void JavaObjectReader::write(JsonWriter& out, std::span<const Property> properties) const {
-  for (const Property& property : properties) write(out, property);
+  const std::vector<void*>& ids = tableIds(jni_, cls_, properties);
+  for (size_t i = 0; i < properties.size(); ++i) write(out, properties[i], ids[i]);
+}
+
+void JavaObjectReader::write(JsonWriter& out, const Property& property) const {
+  write(out, property,
+        isField(property.as) ? static_cast<void*>(field(property.member, descriptorOf(property.as)).id)
+                             : static_cast<void*>(method(property.member, descriptorOf(property.as)).id));
 }
 
 LocalRef<jobject> JavaObjectReader::callObject(const char* getter, const char* signature) const {
   return jni_.callObject(object_, method(getter, signature));
 }
 
-void JavaObjectReader::write(JsonWriter& out, const Property& p) const {
+void JavaObjectReader::write(JsonWriter& out, const Property& p, void* id) const {
   JNIEnv* env = jni_.env();
-  namespace capture = java::capture;
+  const zel::Method getter{static_cast<jmethodID>(id), p.member};
+  const zel::Field member{static_cast<jfieldID>(id), p.member};
   const auto writeMatrix = [&](jobject matrix) { jMatrixToJsArray(env, matrix, out); };
   switch (p.as) {
     case As::kInt:
-      out.property(p.name, jni_.callInt(object_, method(p.member, java::kReturnsInt)));
+      out.property(p.name, jni_.callInt(object_, getter));
       return;
     case As::kBoolean:
-      out.property(p.name, jni_.callBoolean(object_, method(p.member, java::kReturnsBoolean)));
+      out.property(p.name, jni_.callBoolean(object_, getter));
       return;
     case As::kInt64: {
-      const jlong value = jni_.callLong(object_, method(p.member, capture::kReturnsLong));
+      const jlong value = jni_.callLong(object_, getter);
       out.key(p.name);
       out.bigint(value);
       return;
     }
     case As::kByte:
-      out.property(p.name, static_cast<std::int32_t>(jni_.callByte(object_, method(p.member, capture::kReturnsByte))));
+      out.property(p.name, static_cast<std::int32_t>(jni_.callByte(object_, getter)));
       return;
     case As::kString: {
-      LocalRef<jobject> text = callObject(p.member, java::kReturnsString);
+      LocalRef<jobject> text = jni_.callObject(object_, getter);
       out.key(p.name);
       writeText(env, text.get(), out);
       return;
     }
     case As::kQuad: {
-      LocalRef<jobject> quad = callObject(p.member, java::kReturnsQuad);
+      LocalRef<jobject> quad = jni_.callObject(object_, getter);
       out.key(p.name);
       jQuadToJsObject(env, quad.get(), out);
       return;
     }
     case As::kImage: {
-      LocalRef<jobject> jImage = callObject(p.member, java::kReturnsImage);
+      LocalRef<jobject> jImage = jni_.callObject(object_, getter);
       ImageDataHostObject image;
       getHOFromJImageData(env, jImage.get(), image);
       out.key(p.name);
@@ -240,32 +323,32 @@ void JavaObjectReader::write(JsonWriter& out, const Property& p) const {
       return;
     }
     case As::kMatrix:
-      return arrayProperty(out, p.name, callObject(p.member, java::kReturnsMatrix), writeMatrix);
+      return arrayProperty(out, p.name, jni_.callObject(object_, getter), writeMatrix);
     case As::kSignedBytes:
     case As::kUnsignedBytes:
-      return arrayProperty(out, p.name, callObject(p.member, capture::kReturnsBytes), [&](jobject bytes) {
+      return arrayProperty(out, p.name, jni_.callObject(object_, getter), [&](jobject bytes) {
         jByteArrayToJsArray(env, static_cast<jbyteArray>(bytes),
                             p.as == As::kSignedBytes ? ByteSign::kSigned : ByteSign::kUnsigned, out);
       });
     case As::kInts:
-      return arrayProperty(out, p.name, callObject(p.member, capture::kReturnsInts),
+      return arrayProperty(out, p.name, jni_.callObject(object_, getter),
                            [&](jobject ints) { jIntArrayToJsArray(env, static_cast<jintArray>(ints), out); });
     case As::kIntField:
-      out.property(p.name, jni_.getInt(object_, field(p.member, java::kInt)));
+      out.property(p.name, jni_.getInt(object_, member));
       return;
     case As::kCharField: {
-      const char16_t unit = jni_.getChar(object_, field(p.member, capture::kChar));
+      const char16_t unit = jni_.getChar(object_, member);
       out.property(p.name, std::u16string_view(&unit, 1));
       return;
     }
     case As::kStringField: {
-      LocalRef<jobject> text = getObject(p.member, java::kString);
+      LocalRef<jobject> text = jni_.getObject(object_, member);
       out.key(p.name);
       writeText(env, text.get(), out);
       return;
     }
     case As::kMatrixField:
-      return arrayProperty(out, p.name, getObject(p.member, java::kMatrixType), writeMatrix);
+      return arrayProperty(out, p.name, jni_.getObject(object_, member), writeMatrix);
   }
 }
 

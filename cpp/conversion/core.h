@@ -111,9 +111,8 @@ class JavaObjectReader {
  private:
   zel::Method method(const char* name, const char* signature) const { return jni_.method(cls_, name, signature); }
   zel::Field field(const char* name, const char* signature) const { return jni_.field(cls_, name, signature); }
-  zel::LocalRef<jobject> getObject(const char* name, const char* signature) const {
-    return jni_.getObject(object_, field(name, signature));
-  }
+  // Writes one property, read through the member `id` (a method or a field ID, as the property's kind says).
+  void write(JsonWriter& out, const Property& property, void* id) const;
   // `name` with the array `write(array)` writes, unless the array is null.
   template <typename Write>
   void arrayProperty(JsonWriter& out, const char* name, const zel::LocalRef<jobject>& array, Write write) const {
