@@ -146,6 +146,8 @@ void checkJava(JNIEnv* env, const char* what) {
   throw JavaError(std::string(what) + " threw " + takeJavaException(env));
 }
 
+std::uint64_t currentClassLoaderGeneration() { return registry::classLoaderGeneration(); }
+
 LocalRef<jclass> Jni::findClass(const char* name) const {
   const std::uint64_t generation = registry::classLoaderGeneration();
   if (jclass cached = lookupCache().cls(generation, name)) return LocalRef<jclass>::borrowed(cached);

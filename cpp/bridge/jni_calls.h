@@ -4,9 +4,11 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,5 +135,73 @@ class Jni {
 
   JNIEnv* env_;
 };
+
+// A class and the members the library calls on it at every use, found once per generation of the module classes'
+// loader and then read without a lock: a call that needs one ImageData conversion would otherwise spend as much
+// time finding members as calling them. Declare one as a function-local static per class.
+template <size_t N>
+class ClassMembers {
+ public:
+  struct Member {
+    const char* name;
+    const char* signature;
+    enum Kind { kMethod, kStaticMethod, kField } kind;
+  };
+  struct Resolved {
+    std::uint64_t generation;
+    jclass cls;  // a kept class reference
+    void* ids[N];
+    jmethodID method(size_t i) const { return static_cast<jmethodID>(ids[i]); }
+    jfieldID field(size_t i) const { return static_cast<jfieldID>(ids[i]); }
+  };
+
+  constexpr ClassMembers(const char* className, const Member (&members)[N]) : className_(className) {
+    for (size_t i = 0; i < N; ++i) members_[i] = members[i];
+  }
+
+  const Resolved& get(const Jni& jni) const {
+    const Resolved* resolved = resolved_.load(std::memory_order_acquire);
+    if (resolved != nullptr && resolved->generation == currentGeneration()) return *resolved;
+    return resolve(jni);
+  }
+
+ private:
+  static std::uint64_t currentGeneration();
+  const Resolved& resolve(const Jni& jni) const {
+    auto fresh = std::make_unique<Resolved>();
+    fresh->generation = currentGeneration();
+    fresh->cls = jni.findClass(className_).release();  // borrowed: the kept reference
+    for (size_t i = 0; i < N; ++i) {
+      const Member& m = members_[i];
+      fresh->ids[i] = m.kind == Member::kField ? static_cast<void*>(jni.field(fresh->cls, m.name, m.signature).id)
+                      : m.kind == Member::kMethod
+                          ? static_cast<void*>(jni.method(fresh->cls, m.name, m.signature).id)
+                          : static_cast<void*>(jni.staticMethod(fresh->cls, m.name, m.signature).id);
+    }
+    // Earlier resolutions stay allocated: another thread may still be reading one.
+    const Resolved* kept = keep(std::move(fresh));
+    resolved_.store(kept, std::memory_order_release);
+    return *kept;
+  }
+  static const Resolved* keep(std::unique_ptr<Resolved> resolved) {
+    static std::mutex mutex;
+    static auto* all = new std::vector<std::unique_ptr<Resolved>>();
+    std::lock_guard lock(mutex);
+    all->push_back(std::move(resolved));
+    return all->back().get();
+  }
+
+  const char* className_;
+  Member members_[N]{};
+  mutable std::atomic<const Resolved*> resolved_{nullptr};
+};
+
+// The loader generation that kept classes belong to (see registry.h).
+std::uint64_t currentClassLoaderGeneration();
+
+template <size_t N>
+std::uint64_t ClassMembers<N>::currentGeneration() {
+  return currentClassLoaderGeneration();
+}
 
 }  // namespace zel

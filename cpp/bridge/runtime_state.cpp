@@ -74,10 +74,13 @@ void ReleaseQueue::defer(Pending value) noexcept {
     return;  // `value` is released here: the runtime is in its teardown
   }
   pending_.push_back(std::move(value));
+  hasPending_.store(true, std::memory_order_release);
 }
 
 std::vector<ReleaseQueue::Pending> ReleaseQueue::takePending() noexcept {
+  if (!hasPending_.load(std::memory_order_acquire)) return {};
   std::lock_guard lock(mutex_);
+  hasPending_.store(false, std::memory_order_relaxed);
   return std::exchange(pending_, {});
 }
 

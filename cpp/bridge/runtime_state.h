@@ -10,6 +10,7 @@
 
 #include <jsi/jsi.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -43,6 +44,7 @@ class ReleaseQueue {
 
   std::mutex mutex_;
   std::vector<Pending> pending_;
+  std::atomic<bool> hasPending_{false};  // lets drain() skip the lock when nothing waits
   bool closed_ = false;
 };
 

@@ -12,22 +12,49 @@ using zel::LocalRef;
 namespace java = zel::java;
 
 namespace jsiConversion::core {
+namespace {
 
+using ImageDataMembers = zel::ClassMembers<7>;
+enum ImageDataMember {
+  kConstructor,
+  kBytesField,
+  kWidthField,
+  kHeightField,
+  kStrideField,
+  kFormatField,
+  kOrientationField
+};
+
+const ImageDataMembers::Resolved& imageData(const zel::Jni& jni) {
+  static const ImageDataMembers members(java::kImageData,
+                                        {
+                                            {"<init>", java::kImageDataConstructor, ImageDataMembers::Member::kMethod},
+                                            {"bytes", java::kBytes, ImageDataMembers::Member::kField},
+                                            {"width", java::kInt, ImageDataMembers::Member::kField},
+                                            {"height", java::kInt, ImageDataMembers::Member::kField},
+                                            {"stride", java::kInt, ImageDataMembers::Member::kField},
+                                            {"format", java::kInt, ImageDataMembers::Member::kField},
+                                            {"orientation", java::kInt, ImageDataMembers::Member::kField},
+                                        });
+  return members.get(jni);
+}
+
+}  // namespace
+
+// No local frame of its own: the byte array is deleted as soon as the image holds it, so the call adds one
+// reference, the result, to its caller's.
 jobject getJImageDataFromHO(JNIEnv* env, const ImageDataHostObject& image) {
   zel::Jni jni(env);
-  return zel::inLocalFrame(env, 8, [&] {
-    // The bytes as they are now: nothing between here and the copy runs JS.
-    const ByteSpan span = image.bytes();
-    if (span.size > static_cast<size_t>(INT32_MAX)) throw zel::Error("An image's bytes are too many for a Java array");
-    LocalRef<jbyteArray> bytes;
-    if (span.data != nullptr) bytes = jni.newByteArray(span.data, static_cast<jsize>(span.size));
-    LocalRef<jclass> cls = jni.findClass(java::kImageData);
-    zel::Method constructor = jni.method(cls.get(), "<init>", java::kImageDataConstructor);
-    return jni
-        .newObject(cls.get(), constructor, bytes.get(), image.width, image.height, image.stride, image.format,
-                   image.orientation, nullptr)
-        .release();
-  });
+  const ImageDataMembers::Resolved& members = imageData(jni);
+  // The bytes as they are now: nothing between here and the copy runs JS.
+  const ByteSpan span = image.bytes();
+  if (span.size > static_cast<size_t>(INT32_MAX)) throw zel::Error("An image's bytes are too many for a Java array");
+  LocalRef<jbyteArray> bytes;
+  if (span.data != nullptr) bytes = jni.newByteArray(span.data, static_cast<jsize>(span.size));
+  return jni
+      .newObject(members.cls, zel::Method{members.method(kConstructor), "ImageData.<init>"}, bytes.get(), image.width,
+                 image.height, image.stride, image.format, image.orientation, nullptr)
+      .release();
 }
 
 LocalRef<jobject> jImageDataFromHO(JNIEnv* env, const ImageDataHostObject& image) {
@@ -37,26 +64,19 @@ LocalRef<jobject> jImageDataFromHO(JNIEnv* env, const ImageDataHostObject& image
 void getHOFromJImageData(JNIEnv* env, jobject jImage, ImageDataHostObject& image) {
   if (jImage == nullptr) return;
   zel::Jni jni(env);
-  zel::LocalFrame frame(env, 8);
-  LocalRef<jclass> cls = jni.findClass(java::kImageData);
-  zel::Field bytesField = jni.field(cls.get(), "bytes", java::kBytes);
-  zel::Field widthField = jni.field(cls.get(), "width", java::kInt);
-  zel::Field heightField = jni.field(cls.get(), "height", java::kInt);
-  zel::Field strideField = jni.field(cls.get(), "stride", java::kInt);
-  zel::Field orientationField = jni.field(cls.get(), "orientation", java::kInt);
-  zel::Field formatField = jni.field(cls.get(), "format", java::kInt);
-
-  LocalRef<jobject> bytes = jni.getObject(jImage, bytesField);
+  const ImageDataMembers::Resolved& members = imageData(jni);
+  const auto field = [&](ImageDataMember m) { return zel::Field{members.field(m), "ImageData field"}; };
+  LocalRef<jobject> bytes = jni.getObject(jImage, field(kBytesField));
   if (bytes) {
     auto array = static_cast<jbyteArray>(bytes.get());
     jsize length = jni.length(array);
     image.adoptBytes(jni.mallocCopy(array, length), static_cast<size_t>(length));
   }
-  image.width = jni.getInt(jImage, widthField);
-  image.height = jni.getInt(jImage, heightField);
-  image.stride = jni.getInt(jImage, strideField);
-  image.format = jni.getInt(jImage, formatField);
-  image.orientation = jni.getInt(jImage, orientationField);
+  image.width = jni.getInt(jImage, field(kWidthField));
+  image.height = jni.getInt(jImage, field(kHeightField));
+  image.stride = jni.getInt(jImage, field(kStrideField));
+  image.format = jni.getInt(jImage, field(kFormatField));
+  image.orientation = jni.getInt(jImage, field(kOrientationField));
 }
 
 jsi::Object jImageDataToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject jImage) {
@@ -68,11 +88,14 @@ jsi::Object jImageDataToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject jImage) 
 }  // namespace jsiConversion::core
 
 jsi::Value imageDataHOToBase64(ImageDataHostObject& image, jsi::Runtime& rt) {
+  using UtilMembers = zel::ClassMembers<1>;
+  static const UtilMembers kImageUtil(
+      java::module::kImageUtil, {{"imageData2base64", java::kImageDataToString, UtilMembers::Member::kStaticMethod}});
   zel::JavaEnv scope;
   const zel::Jni& jni = scope.jni();
-  LocalRef<jclass> util = jni.findClass(java::module::kImageUtil);
-  zel::Method toBase64 = jni.staticMethod(util.get(), "imageData2base64", java::kImageDataToString);
+  const UtilMembers::Resolved& util = kImageUtil.get(jni);
   LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
-  LocalRef<jobject> text = jni.callStaticObject(util.get(), toBase64, jImage.get());
+  LocalRef<jobject> text =
+      jni.callStaticObject(util.cls, zel::Method{util.method(0), "imageData2base64"}, jImage.get());
   return jsiConversion::core::jStringToJsString(rt, scope.env(), text.get());
 }

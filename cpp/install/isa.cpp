@@ -15,12 +15,21 @@ namespace java = zel::java;
 
 namespace {
 
+using ModuleMembers = zel::ClassMembers<1>;
+const ModuleMembers kAdapterModule(java::module::kImageSourceAdapterModule,
+                                   {{"getISA", java::kGetISA, ModuleMembers::Member::kStaticMethod}});
+
+using AdapterMembers = zel::ClassMembers<2>;
+enum AdapterMember { kAddImageToBufferMethod, kGetImageMethod };
+const AdapterMembers kAdapter(java::kImageSourceAdapter,
+                              {{"addImageToBuffer", java::kTakesImage, AdapterMembers::Member::kMethod},
+                               {"getImage", java::kReturnsImage, AdapterMembers::Member::kMethod}});
+
 // The adapter registered under `name`, or null.
 LocalRef<jobject> findAdapter(const zel::Jni& jni, const std::u16string& name) {
-  LocalRef<jclass> module = jni.findClass(java::module::kImageSourceAdapterModule);
-  zel::Method getISA = jni.staticMethod(module.get(), "getISA", java::kGetISA);
+  const ModuleMembers::Resolved& module = kAdapterModule.get(jni);
   LocalRef<jstring> javaName = jni.newString(name);
-  return jni.callStaticObject(module.get(), getISA, javaName.get());
+  return jni.callStaticObject(module.cls, zel::Method{module.method(0), "getISA"}, javaName.get());
 }
 
 }  // namespace
@@ -30,8 +39,7 @@ void addImageToBuffer(ImageDataHostObject& image, const std::u16string& adapterN
   const zel::Jni& jni = scope.jni();
   LocalRef<jobject> adapter = findAdapter(jni, adapterName);
   if (!adapter) return;
-  LocalRef<jclass> adapterClass = jni.findClass(java::kImageSourceAdapter);
-  zel::Method add = jni.method(adapterClass.get(), "addImageToBuffer", java::kTakesImage);
+  const zel::Method add{kAdapter.get(jni).method(kAddImageToBufferMethod), "addImageToBuffer"};
   LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
   jni.callVoid(adapter.get(), add, jImage.get());
 }
@@ -42,8 +50,7 @@ ImageDataHostObject getImage(const std::u16string& adapterName) {
   ImageDataHostObject image;
   LocalRef<jobject> adapter = findAdapter(jni, adapterName);
   if (!adapter) return image;
-  LocalRef<jclass> adapterClass = jni.findClass(java::kImageSourceAdapter);
-  zel::Method get = jni.method(adapterClass.get(), "getImage", java::kReturnsImage);
+  const zel::Method get{kAdapter.get(jni).method(kGetImageMethod), "getImage"};
   LocalRef<jobject> jImage = jni.callObject(adapter.get(), get);
   jsiConversion::core::getHOFromJImageData(scope.env(), jImage.get(), image);
   return image;
