@@ -261,9 +261,12 @@ public final class SampleGenerator {
                 }
             }
             Tile qr = new Tile(text("QR_CODE", BarcodeFormat.QR_CODE, "INVOICE 2024-0611"), 5);
-            g.drawImage(qr.image, w - 60 - qr.width, h - 60 - qr.height, null);
+            int qx = w - 60 - qr.width, qy = h - 60 - qr.height;
+            g.drawImage(qr.image, qx, qy, null);
             g.dispose();
             tile = new Tile(image);
+            tile.codes.add(qr.codes.get(0));
+            tile.corners.add(new double[] {qx, qy, qx + qr.width, qy, qx + qr.width, qy + qr.height, qx, qy + qr.height});
         }
     }
 

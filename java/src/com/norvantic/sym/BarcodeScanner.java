@@ -22,6 +22,7 @@ import com.google.zxing.pdf417.PDF417Reader;
 import com.google.zxing.qrcode.QRCodeReader;
 import com.google.zxing.qrcode.detector.FinderPattern;
 import com.norvantic.core.basic_structures.Quadrilateral;
+import com.norvantic.core.imaging.Homography;
 import java.io.ByteArrayOutputStream;
 import java.nio.charset.Charset;
 import java.nio.charset.StandardCharsets;
@@ -40,11 +41,12 @@ import java.util.Map;
  * and linear codes also on the plane turned a quarter, so that upright ones are found too; a code found twice is
  * reported once. Each item has:
  * <ul>
- * <li>text and bytes: the decoded text; the bytes are the code's byte segments where it has them (binary and
- *     other byte-mode content, exactly as encoded), otherwise the text in ISO-8859-1, or UTF-8 when it has
- *     characters above U+00FF;</li>
+ * <li>text and bytes: the decoded text; the bytes are the code's byte segments where they hold the whole text
+ *     (binary and other byte-mode content, exactly as encoded), otherwise the text in ISO-8859-1, or UTF-8 when
+ *     it has characters above U+00FF;</li>
  * <li>location: the four corners in image coordinates, clockwise from the symbol's own top-left corner (for a
- *     mirrored QR code, anticlockwise). QR corners come from the finder-pattern centres and the module size;
+ *     mirrored QR code, anticlockwise). QR corners come from the finder-pattern centres and the alignment
+ *     pattern (a perspective mapping of the module grid; the module size alone for version 1);
  *     DataMatrix, Aztec and PDF417 corners are ZXing's; a linear code is a box 2 pixels thick along the scan line,
  *     from its first bar to its last;</li>
  * <li>angle: the direction of the top edge, degrees clockwise from the x axis, 0 to 359;</li>
@@ -356,6 +358,7 @@ public final class BarcodeScanner {
         final boolean mirrored;
 
         QrGeometry(ResultPoint[] p, float[] finderModules) {
+            float[] quad;
             ResultPoint bl = p[0], tl = p[1], tr = p[2];
             moduleSize = (finderModules[0] + finderModules[1] + finderModules[2]) / 3;
             float across = (ResultPoint.distance(tl, tr) + ResultPoint.distance(tl, bl)) / 2;
@@ -377,13 +380,34 @@ public final class BarcodeScanner {
             float n = dimension - 7;
             float ux = (tr.getX() - tl.getX()) / n, uy = (tr.getY() - tl.getY()) / n;
             float vx = (bl.getX() - tl.getX()) / n, vy = (bl.getY() - tl.getY()) / n;
-            float h = 3.5f;
-            corners = new float[] {
-                tl.getX() - h * ux - h * vx, tl.getY() - h * uy - h * vy,
-                tr.getX() + h * ux - h * vx, tr.getY() + h * uy - h * vy,
-                tr.getX() + bl.getX() - tl.getX() + h * ux + h * vx, tr.getY() + bl.getY() - tl.getY() + h * uy + h * vy,
-                bl.getX() - h * ux + h * vx, bl.getY() - h * uy + h * vy,
-            };
+            double[] square;
+            if (p.length >= 4 && p[3] != null && dimension > 21) {
+                // Module space to the image through the three finder centres and the bottom-right alignment
+                // pattern (at module dimension - 6.5), as the decoder samples it: right in perspective too.
+                double m = dimension;
+                double[] modules = {3.5, 3.5, m - 3.5, 3.5, m - 6.5, m - 6.5, 3.5, m - 3.5};
+                double[] image = {tl.getX(), tl.getY(), tr.getX(), tr.getY(), p[3].getX(), p[3].getY(), bl.getX(),
+                    bl.getY()};
+                double[] h = Homography.multiply(Homography.squareToQuad(image),
+                        Homography.invert(Homography.squareToQuad(modules)));
+                square = new double[] {0, 0, m, 0, m, m, 0, m};
+                quad = new float[8];
+                for (int i = 0; i < 4; i++) {
+                    double[] c = Homography.apply(h, square[2 * i], square[2 * i + 1]);
+                    quad[2 * i] = (float) c[0];
+                    quad[2 * i + 1] = (float) c[1];
+                }
+            } else {
+                float e = 3.5f; // a finder centre lies 3.5 modules in from the symbol's edges
+                quad = new float[] {
+                    tl.getX() - e * ux - e * vx, tl.getY() - e * uy - e * vy,
+                    tr.getX() + e * ux - e * vx, tr.getY() + e * uy - e * vy,
+                    tr.getX() + bl.getX() - tl.getX() + e * ux + e * vx,
+                    tr.getY() + bl.getY() - tl.getY() + e * uy + e * vy,
+                    bl.getX() - e * ux + e * vx, bl.getY() - e * uy + e * vy,
+                };
+            }
+            corners = quad;
             // A QR code seen in a mirror has its top-right finder anticlockwise of the bottom-left one.
             mirrored = ux * vy - uy * vx < 0;
         }
@@ -535,6 +559,10 @@ public final class BarcodeScanner {
         return new Point(x / 4, y / 4);
     }
 
+    /**
+     * The code's bytes: its byte segments when they hold the whole text (in UTF-8, ISO-8859-1 or Shift_JIS), else the
+     * text in ISO-8859-1, or UTF-8 when it has characters above U+00FF.
+     */
     @SuppressWarnings("unchecked")
     private static byte[] bytesOf(String text, Map<ResultMetadataType, Object> meta) {
         Object segments = meta == null ? null : meta.get(ResultMetadataType.BYTE_SEGMENTS);
@@ -543,7 +571,13 @@ public final class BarcodeScanner {
             for (byte[] segment : (List<byte[]>) segments) {
                 out.write(segment, 0, segment.length);
             }
-            return out.toByteArray();
+            byte[] bytes = out.toByteArray();
+            for (Charset charset : new Charset[] {StandardCharsets.UTF_8, StandardCharsets.ISO_8859_1,
+                    Charset.forName("Shift_JIS")}) {
+                if (new String(bytes, charset).equals(text)) {
+                    return bytes;
+                }
+            }
         }
         boolean latin1 = text.chars().allMatch(c -> c <= 0xff);
         return text.getBytes(latin1 ? StandardCharsets.ISO_8859_1 : StandardCharsets.UTF_8);
