@@ -82,10 +82,14 @@ public final class ImageFiles {
     private static void write(ImageData image, int fileFormat, OutputStream out) throws IOException {
         String name = EnumImageFileFormat.imageIoName(fileFormat);
         BufferedImage picture = Pixels.toBufferedImage(image);
-        if (fileFormat != EnumImageFileFormat.IFF_PNG && picture.getColorModel().hasAlpha()) {
-            BufferedImage opaque = new BufferedImage(picture.getWidth(), picture.getHeight(), BufferedImage.TYPE_INT_RGB);
-            opaque.getGraphics().drawImage(picture, 0, 0, null);
-            picture = opaque;
+        // JPEG and BMP hold no alpha; GIF gets opaque RGB too, which its writer turns into a palette.
+        boolean opaque = fileFormat == EnumImageFileFormat.IFF_GIF
+                ? picture.getType() != BufferedImage.TYPE_INT_RGB
+                : fileFormat != EnumImageFileFormat.IFF_PNG && picture.getColorModel().hasAlpha();
+        if (opaque) {
+            BufferedImage rgb = new BufferedImage(picture.getWidth(), picture.getHeight(), BufferedImage.TYPE_INT_RGB);
+            rgb.getGraphics().drawImage(picture, 0, 0, null);
+            picture = rgb;
         }
         ImageWriter writer = ImageIO.getImageWritersByFormatName(name).next();
         try (ImageOutputStream stream = ImageIO.createImageOutputStream(out)) {
