@@ -5,9 +5,9 @@ const installed = Object.getOwnPropertyNames(globalThis).filter(
             /^(imageDataToBase64|isa|capture|lmr_|getCurrent|editorView_|imageIO_|imageDrawer_|imageProcessor_)/.test(name));
 console.log(installed.length + ' library functions installed');
 
-// A 2x2 RGB-ish image as a plain object over an ArrayBuffer.
+// A 2x2 RGB image (pixel format 1: red, green, blue bytes) as a plain object over an ArrayBuffer.
 const pixels = new Uint8Array([10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120]);
-const plainImage = {width: 2, height: 2, stride: 6, format: 5, orientation: 0, buffer: pixels.buffer};
+const plainImage = {width: 2, height: 2, stride: 6, format: 1, orientation: 0, buffer: pixels.buffer};
 console.log('base64 through Java:', imageDataToBase64(plainImage));
 
 // Push it to the bundled image source and take it back: now an image host object owning a native copy.

@@ -1,51 +1,66 @@
 // Every image function of the library through the bundled Java half: captures from a file and from bytes, the
-// router's current images, the editor view, image input/output, drawing and processing.
+// router's images, the editor view, image input/output, drawing and processing.
+//
+//   zel-host examples/image_tools.js [IMAGE]     (default: a bundled sample)
 
 const describe = (image) =>
   image === undefined ? 'undefined'
-    : `${image.width}x${image.height} stride ${image.stride} format ${image.format} ` +
-      `bytes [${Array.from(new Uint8Array(image.buffer)).join(',')}]`;
+    : `${image.width}x${image.height} stride ${image.stride} format ${image.format}` +
+      (image.bufferSize <= 16 ? ` bytes [${Array.from(new Uint8Array(image.buffer)).join(',')}]` : '');
 
-// A 4x2 gray image, one byte per pixel.
-const source = {width: 4, height: 2, stride: 4, format: 0, orientation: 0,
-                buffer: new Uint8Array([10, 20, 30, 40, 50, 60, 70, 80]).buffer};
+const sample = scriptArgs[0] || `${zelHost.samplesDir}/sym-00-qr_code.png`;
+const temp = `${zelHost.tempDir}/zel-image-tools`;
 
-// Captures, and the images the router holds after a capture of an image.
-console.log('captureFile:', captureFile('/sdcard/DCIM/label.png', 'ReadBarcodes_Default').items[0].text);
-console.log('captureFileBytes:', captureFileBytes(new Uint8Array([1, 2, 3]).buffer, '').items[0].text);
-const result = captureImageData(source, 'DetectDocument');
-console.log('captured', result.items.length, 'item(s); original image:', describe(lmr_getOriginalImage(result.originalImageHashId)));
-console.log('deskewed images:', getCurrentDeskewedImages().map(describe), 'then', getCurrentDeskewedImages().length);
-console.log('enhanced images:', getCurrentEnhancedImages().map(describe));
+// Captures from a file and from its bytes; the original image of a capture.
+const fromFile = captureFile(sample, 'ReadSingleBarcode');
+console.log('captureFile:', fromFile.items.map((b) => `${b.formatString} "${b.text}"`));
+const photo = lmr_getOriginalImage(fromFile.originalImageHashId);
+console.log('original image:', describe(photo));
+const png = imageIO_saveToMemory(photo, 0);
+console.log('imageIO_saveToMemory (PNG):', png.byteLength, 'bytes');
+console.log('captureFileBytes:', captureFileBytes(png, 'ReadBarcodes:QR_CODE').items.map((b) => b.formatString));
+console.log('captureFile of a missing file:', JSON.stringify(captureFile('/nonexistent/zel.png', '')));
 
-// The editor view takes the image (the view id first).
-console.log('editorView_setOriginalImage:', editorView_setOriginalImage(7, source));
+// A 4x2 RGB image: red, green, blue, white / black, gray 100, gray 200, yellow.
+const rgb = {width: 4, height: 2, stride: 12, format: 1, orientation: 0,
+             buffer: new Uint8Array([255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255,
+                                     0, 0, 0, 100, 100, 100, 200, 200, 200, 255, 255, 0]).buffer};
 
-// Input and output: memory, and a file round trip.
-const encoded = imageIO_saveToMemory(source, 0);
-console.log('imageIO_saveToMemory:', encoded.byteLength, 'bytes');
-console.log('imageIO_readFromMemory:', describe(imageIO_readFromMemory(encoded)));
-const path = '/tmp/zel-example-image.bin';  // overwritten on every run
-imageIO_saveToFile(source, path, true);
+// The editor view keeps the image; a script reads it back as the image source "editorView/7".
+editorView_setOriginalImage(7, rgb);
+console.log('editor view 7 holds:', describe(isaGetImageData('editorView/7')));
+
+// Files and memory: a PNG round trip keeps every byte.
+const path = `${temp}.png`;
+imageIO_saveToFile(rgb, path, true);
 console.log('imageIO_readFromFile:', describe(imageIO_readFromFile(path)));
+console.log('imageIO_readFromMemory (BMP):', describe(imageIO_readFromMemory(imageIO_saveToMemory(rgb, 2))));
+try {
+  imageIO_saveToFile(rgb, path, false);
+} catch (e) {
+  console.log('saving over an existing file without overwrite threw:', e.message);
+}
 
-// Drawing and processing: each result is a new image host object; the source is unchanged.
+// Drawing and processing: each result is a new image host object; the input is unchanged.
 const quad = {points: [{x: 0, y: 0}, {x: 3, y: 0}, {x: 3, y: 1}, {x: 0, y: 1}]};
-console.log('imageDrawer_drawOnImage:', describe(imageDrawer_drawOnImage(source, [quad], 0xff, 1)));
+console.log('imageDrawer_drawOnImage:', describe(imageDrawer_drawOnImage(rgb, [quad], 0xff000000 | 0, 1)));
 console.log('imageProcessor_cropImage:',
-            describe(imageProcessor_cropImage(source, {left: 1, top: 0, right: 3, bottom: 2, measuredInPercentage: false})));
-console.log('imageProcessor_cropAndDeskewImage:', describe(imageProcessor_cropAndDeskewImage(source, quad, 2, 2, 0)));
-console.log('imageProcessor_adjustBrightness:', describe(imageProcessor_adjustBrightness(source, 5)));
-console.log('imageProcessor_adjustContrast:', describe(imageProcessor_adjustContrast(source, 50)));
-console.log('imageProcessor_filterImage:', describe(imageProcessor_filterImage(source, 1)));
-console.log('imageProcessor_convertToGray:', describe(imageProcessor_convertToGray(source, 0.3, 0.59, 0.11)));
-console.log('imageProcessor_convertToBinaryGlobal:', describe(imageProcessor_convertToBinaryGlobal(source, 45, false)));
-console.log('imageProcessor_convertToBinaryLocal:', describe(imageProcessor_convertToBinaryLocal(source, 3, 0, true)));
-console.log('source after all that:', describe(source));
+            describe(imageProcessor_cropImage(rgb, {left: 1, top: 0, right: 3, bottom: 2, measuredInPercentage: false})));
+console.log('imageProcessor_cropAndDeskewImage:', describe(imageProcessor_cropAndDeskewImage(rgb, quad, 2, 1, 0)));
+console.log('imageProcessor_adjustBrightness:', describe(imageProcessor_adjustBrightness(rgb, 10)));
+console.log('imageProcessor_adjustContrast:', describe(imageProcessor_adjustContrast(rgb, 50)));
+console.log('imageProcessor_filterImage (smooth):', describe(imageProcessor_filterImage(rgb, 2)));
+console.log('imageProcessor_convertToGray:', describe(imageProcessor_convertToGray(rgb, 0.299, 0.587, 0.114)));
+console.log('imageProcessor_convertToBinaryGlobal (Otsu):', describe(imageProcessor_convertToBinaryGlobal(rgb, -1, false)));
+console.log('imageProcessor_convertToBinaryLocal:', describe(imageProcessor_convertToBinaryLocal(rgb, 3, 0, true)));
+console.log('the input after all that:', describe(rgb));
 
 // Errors reach JS as exceptions with the Java side's message.
-try {
-  imageIO_readFromFile('/nonexistent/zel-example.bin');
-} catch (e) {
-  console.log('imageIO_readFromFile of a missing file threw:', e.message);
+for (const bad of [() => imageIO_readFromFile('/nonexistent/zel-example.png'),
+                   () => imageProcessor_adjustBrightness({...rgb, stride: 5}, 1)]) {
+  try {
+    bad();
+  } catch (e) {
+    console.log('error:', e.message);
+  }
 }

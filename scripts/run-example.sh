@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds, and runs the host program on a bundled example (default: examples/demo.js).
+# Sets up a fresh machine, builds, and runs the host program on a bundled example (default: examples/scan.js, the barcode scanner).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh plain
-exec build/zel-host --check-jni "${1:-examples/demo.js}"
+exec build/zel-host --check-jni "${1:-examples/scan.js}" "${@:2}"

@@ -20,6 +20,9 @@ debian_packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  libzxing-core-java
+  libzxing-javase-java
+  zxing-cpp-tools
 )
 
 missing=()

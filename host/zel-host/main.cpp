@@ -1,13 +1,19 @@
 // zel-host: runs a JS script against the library on a desktop: a JavaScriptCore runtime behind JSI, an in-process
 // JVM holding the package's Java half, and the library's JS functions installed through the Java modules' exports.
 //
-//   zel-host [--classpath PATH] [--check-jni] SCRIPT.js
+//   zel-host [--classpath PATH] [--check-jni] SCRIPT.js [ARG...]
+//
+// The library and the Java half are found relative to this program's own file (a build folder moved or copied
+// elsewhere uses its own). The script sees `scriptArgs` (the ARGs, strings) and `zelHost` ({args, script, dir: this
+// program's folder, samplesDir: the bundled samples, tempDir: $TMPDIR or /tmp}).
 
 #include <jsi/jsi.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -60,30 +66,53 @@ constexpr const char* kConsole = R"js(
 )js";
 
 struct Options {
-  std::string classPath = ZEL_DEFAULT_CLASSPATH;
+  std::string classPath;  // empty: the bundled Java half
   bool checkJni = false;
   std::string script;
+  std::vector<std::string> scriptArgs;
 };
 
 int usage() {
-  std::cerr << "usage: zel-host [--classpath PATH] [--check-jni] SCRIPT.js\n";
+  std::cerr << "usage: zel-host [--classpath PATH] [--check-jni] SCRIPT.js [ARG...]\n";
   return 2;
 }
 
+// Options come before the script; everything after it is the script's.
 bool parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--classpath" && i + 1 < argc) {
+    if (!options.script.empty()) {
+      options.scriptArgs.push_back(arg);
+    } else if (arg == "--classpath" && i + 1 < argc) {
       options.classPath = argv[++i];
     } else if (arg == "--check-jni") {
       options.checkJni = true;
-    } else if (!arg.empty() && arg[0] != '-' && options.script.empty()) {
+    } else if (!arg.empty() && arg[0] != '-') {
       options.script = arg;
     } else {
       return false;
     }
   }
   return !options.script.empty();
+}
+
+// The folder holding this program.
+std::filesystem::path programDir() { return std::filesystem::canonical("/proc/self/exe").parent_path(); }
+
+void installHostGlobals(jsi::Runtime& rt, const Options& options, const std::filesystem::path& dir) {
+  jsi::Array args(rt, options.scriptArgs.size());
+  for (size_t i = 0; i < options.scriptArgs.size(); ++i) {
+    args.setValueAtIndex(rt, i, jsi::String::createFromUtf8(rt, options.scriptArgs[i]));
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  jsi::Object host(rt);
+  host.setProperty(rt, "args", args);
+  host.setProperty(rt, "script", jsi::String::createFromUtf8(rt, options.script));
+  host.setProperty(rt, "dir", jsi::String::createFromUtf8(rt, dir.string()));
+  host.setProperty(rt, "samplesDir", jsi::String::createFromUtf8(rt, (dir / ZEL_SAMPLES_DIR).string()));
+  host.setProperty(rt, "tempDir", jsi::String::createFromUtf8(rt, tmp != nullptr && *tmp != '\0' ? tmp : "/tmp"));
+  rt.global().setProperty(rt, "scriptArgs", args);
+  rt.global().setProperty(rt, "zelHost", host);
 }
 
 std::vector<std::string> splitPath(const std::string& path) {
@@ -129,14 +158,17 @@ int main(int argc, char** argv) {
     // JavaScriptCore installs its signal handlers when its first VM starts; doing that before the JVM starts lets the
     // JVM's handlers (which it needs for its own null checks) chain to them instead of being displaced.
     zel::engine::makeRuntime().reset();
+    const std::filesystem::path dir = programDir();
     zel::jvm::Options jvmOptions;
-    jvmOptions.classPath = splitPath(options.classPath);
-    jvmOptions.libraryPath = ZEL_LIBRARY_DIR;
+    jvmOptions.classPath = options.classPath.empty() ? std::vector<std::string>{(dir / ZEL_JAVA_JAR).string()}
+                                                     : splitPath(options.classPath);
+    jvmOptions.libraryPath = (dir / ZEL_LIBRARY_DIR).string();
     jvmOptions.checkJni = options.checkJni;
     auto& jvm = zel::jvm::Jvm::start(jvmOptions);
 
     std::unique_ptr<jsi::Runtime> runtime = zel::engine::makeRuntime();
     installConsole(*runtime);
+    installHostGlobals(*runtime, options, dir);
     for (const char* className : kModuleClasses) {
       jobject module = jvm.newInstance(className);
       jvm.nativeInstall(module, static_cast<jlong>(reinterpret_cast<std::uintptr_t>(runtime.get())));

@@ -1,21 +1,36 @@
 package com.norvantic.reactnativelib.lmr;
 
-import android.graphics.Point;
-import com.norvantic.core.basic_structures.CapturedResultItem;
+import com.norvantic.core.basic_structures.EnumErrorCode;
 import com.norvantic.core.basic_structures.ImageData;
-import com.norvantic.core.basic_structures.Quadrilateral;
+import com.norvantic.core.imaging.ImageFiles;
+import com.norvantic.lmr.CaptureEngine;
 import com.norvantic.lmr.CapturedResult;
-import com.norvantic.sym.BarcodeResultItem;
-import java.util.HashMap;
+import java.io.IOException;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.InvalidPathException;
+import java.nio.file.NoSuchFileException;
+import java.nio.file.Path;
+import java.util.LinkedHashMap;
+import java.util.Map;
 
 /**
- * The capture router module. A capture reports one barcode whose text describes its input; a capture of an image
- * also remembers the image under the result's hash id and publishes it as the current deskewed and enhanced image.
+ * The capture router module: runs a capture template (see {@link CaptureEngine}) on an image, a file or a file's
+ * bytes. Every capture that has an image remembers it under the result's {@code originalImageHashId}, for
+ * {@link #getOriginalImageCalledInJSI}; the router keeps the last {@value #KEPT_ORIGINALS} such images and forgets
+ * older ones. A document template that deskews a page publishes the deskewed and enhanced images in
+ * {@link #currentDeskewedImages} and {@link #currentEnhancedImages}.
+ *
+ * <p>An inconsistent image (stride too small, too few bytes, unknown format) raises an
+ * {@link IllegalArgumentException}. A file or byte array that cannot be decoded gives a result without items whose
+ * error code ({@link EnumErrorCode}) and message say why.
  */
 public class LumoraRouterModuleImpl {
     static {
         System.loadLibrary("rn_zel");
     }
+
+    /** How many original images the router keeps. */
+    public static final int KEPT_ORIGINALS = 8;
 
     /**
      * Images produced by the latest capture, read and cleared by the native side. Written and read only while
@@ -24,38 +39,48 @@ public class LumoraRouterModuleImpl {
     public ImageData[] currentDeskewedImages;
     public ImageData[] currentEnhancedImages;
 
-    private final HashMap<String, ImageData> mOriginalImages = new HashMap<>();
-    private int mCaptureCount;
+    private final Map<String, ImageData> mOriginalImages = new LinkedHashMap<>(16, 0.75f, false) {
+        private static final long serialVersionUID = 1L;
+
+        @Override
+        protected boolean removeEldestEntry(Map.Entry<String, ImageData> eldest) {
+            return size() > KEPT_ORIGINALS;
+        }
+    };
+    private long mCaptureCount;
 
     public LumoraRouterModuleImpl() {}
 
     public native void nativeInstall(long runtime);
 
     public CapturedResult captureImageDataCalledInJSI(ImageData image, String templateName) {
-        String hashId = nextHashId();
-        if (image != null) {
-            synchronized (this) {
-                mOriginalImages.put(hashId, image.copy());
-            }
-            publishImages(new ImageData[] {image.copy()}, new ImageData[] {image.copy()});
-        }
-        String text = image == null
-                ? "no image"
-                : "image " + image.width + "x" + image.height + " format " + image.format;
-        return barcodeResult(hashId, text + " template " + templateName,
-                image == null ? 0 : image.width, image == null ? 0 : image.height);
+        return capture(image, templateName);
     }
 
     public CapturedResult captureFileCalledInJSI(String filePath, String templateName) {
-        return barcodeResult(nextHashId(), "file " + filePath + " template " + templateName, 0, 0);
+        ImageData image;
+        try {
+            image = ImageFiles.read(Path.of(filePath));
+        } catch (NoSuchFileException | AccessDeniedException | InvalidPathException e) {
+            return CaptureEngine.failure(null, EnumErrorCode.EC_FILE_NOT_FOUND,
+                    "cannot open file \"" + filePath + "\"").result;
+        } catch (IOException e) {
+            return CaptureEngine.failure(null, EnumErrorCode.EC_IMAGE_READ_FAILED, e.getMessage()).result;
+        }
+        return capture(image, templateName);
     }
 
     public CapturedResult captureFileBytesCalledInJSI(byte[] fileBytes, String templateName) {
-        int length = fileBytes == null ? 0 : fileBytes.length;
-        return barcodeResult(nextHashId(), "file bytes " + length + " template " + templateName, 0, 0);
+        ImageData image;
+        try {
+            image = ImageFiles.decode(fileBytes == null ? new byte[0] : fileBytes, "file bytes");
+        } catch (IOException e) {
+            return CaptureEngine.failure(null, EnumErrorCode.EC_IMAGE_READ_FAILED, e.getMessage()).result;
+        }
+        return capture(image, templateName);
     }
 
-    /** The image of an earlier capture of an image, by the result's hash id; null when unknown. */
+    /** The image of a recent capture, by the result's hash id; null when unknown or forgotten. */
     public synchronized ImageData getOriginalImageCalledInJSI(String originalImageHashId) {
         ImageData image = mOriginalImages.get(originalImageHashId);
         return image == null ? null : image.copy();
@@ -69,18 +94,22 @@ public class LumoraRouterModuleImpl {
         }
     }
 
-    private synchronized String nextHashId() {
-        return "capture-" + (++mCaptureCount);
-    }
-
-    private static CapturedResult barcodeResult(String hashId, String text, int width, int height) {
-        BarcodeResultItem barcode = new BarcodeResultItem("demo-task", "demo-roi")
-                .setFormat(2L)
-                .setFormatString("QR_CODE")
-                .setText(text)
-                .setConfidence(100)
-                .setLocation(new Quadrilateral(new Point[] {
-                        new Point(0, 0), new Point(width, 0), new Point(width, height), new Point(0, height)}));
-        return new CapturedResult(hashId, 0, null, null, new CapturedResultItem[] {barcode});
+    private CapturedResult capture(ImageData image, String templateName) {
+        if (image == null) {
+            throw new IllegalArgumentException("no image to capture");
+        }
+        String hashId;
+        synchronized (this) {
+            hashId = String.format("%016x", ++mCaptureCount * 0x9E3779B97F4A7C15L);
+        }
+        CaptureEngine.Outcome outcome = CaptureEngine.capture(image, templateName, hashId);
+        synchronized (this) {
+            // The image is this call's own (the library hands a fresh copy); keep it as it is.
+            mOriginalImages.put(hashId, image);
+        }
+        if (outcome.deskewed != null) {
+            publishImages(outcome.deskewed, outcome.enhanced);
+        }
+        return outcome.result;
     }
 }

@@ -1,0 +1,51 @@
+// The main job: scan an image file for barcodes.
+//
+//   zel-host examples/scan.js [IMAGE [ANNOTATED.png]]
+//
+// Reads IMAGE (default: the bundled sample with six codes), captures every barcode in it, prints a table of them,
+// draws their outlines into the image and saves it as a PNG (default: in the temporary folder) whose path it prints.
+
+const input = scriptArgs[0] || `${zelHost.samplesDir}/several.png`;
+const name = input.replace(/^.*\//, '').replace(/\.[^.]*$/, '');
+const output = scriptArgs[1] || `${zelHost.tempDir}/${name}.scanned.png`;
+
+const result = captureFile(input, 'ReadBarcodes_Default');
+if (result.errorCode !== 0) {
+  throw new Error(`cannot scan ${input}: ${result.errorMessage} (error ${result.errorCode})`);
+}
+const barcodes = result.items.filter((item) => item.type === 2);
+
+// A readable table: one row per barcode.
+const corners = (quad) => quad.points.map((p) => `(${p.x},${p.y})`).join(' ');
+const printable = (text) => text.replace(/[\u0000-\u001f\u007f-\u009f]/g, (c) => `\\x${c.charCodeAt(0).toString(16).padStart(2, '0')}`);
+const rows = [['#', 'format', 'text', 'corners (clockwise from top-left)']].concat(
+    barcodes.map((b, i) => [String(i + 1), b.formatString, printable(b.text), corners(b.location)]));
+const widths = rows[0].map((_, c) => Math.max(...rows.map((r) => r[c].length)));
+const line = (r) => r.map((cell, c) => cell.padEnd(widths[c])).join('  ').trimEnd();
+console.log(`${input}: ${barcodes.length} barcode(s)`);
+console.log(line(rows[0]));
+console.log(line(widths.map((w) => '-'.repeat(w))));
+rows.slice(1).forEach((r) => console.log(line(r)));
+
+// Outlines in green on a colour copy (a gray image becomes RGBA here, in JS), saved as PNG.
+const image = lmr_getOriginalImage(result.originalImageHashId);
+let canvas = image;
+if (image.format === 0) {
+  const gray = new Uint8Array(image.buffer);
+  const rgba = new Uint8Array(image.width * image.height * 4);
+  for (let y = 0; y < image.height; y++) {
+    for (let x = 0; x < image.width; x++) {
+      const v = gray[y * image.stride + x], o = (y * image.width + x) * 4;
+      rgba[o] = rgba[o + 1] = rgba[o + 2] = v;
+      rgba[o + 3] = 255;
+    }
+  }
+  canvas = {width: image.width, height: image.height, stride: image.width * 4, format: 4, orientation: 0,
+            buffer: rgba.buffer};
+}
+// The colour is ARGB as a signed 32-bit number (the library saturates larger numbers): opaque green.
+const annotated = imageDrawer_drawOnImage(canvas, barcodes.map((b) => b.location), 0xff00c040 | 0, 3);
+imageIO_saveToFile(annotated, output, true);
+annotated.release();
+image.release();
+console.log(`annotated image: ${output}`);
