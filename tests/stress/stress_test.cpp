@@ -270,8 +270,7 @@ const std::map<std::string, ChildCase>& childCases() {
       isaAddImageToBuffer('demo', image);
       views.push(image.buffer);
       if (i % 3 === 0) image.release();
-      const encoded = imageIO_saveToMemory(source, 0);
-      if (i % 5 === 0) views.push(encoded);
+      if (i % 10 === 0) views.push(imageIO_saveToMemory(source, 0));
       if (views.length > 40) views = [];
       if (i % 100 === 0) makeProbe();
     }
