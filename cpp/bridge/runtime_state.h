@@ -13,9 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "bridge/text_buffer.h"
@@ -29,8 +27,7 @@ class ReleaseQueue {
   ReleaseQueue& operator=(const ReleaseQueue&) = delete;
   ~ReleaseQueue();
 
-  // A value waiting for its release: a JS value, or a weak reference to an object.
-  using Pending = std::variant<facebook::jsi::Value, facebook::jsi::WeakObject>;
+  using Pending = facebook::jsi::Value;
 
   // From any thread: keeps `value` for release on the JS thread (at once after close()).
   void defer(Pending value) noexcept;
@@ -97,13 +94,7 @@ class HeldValue {
   HeldValue(facebook::jsi::Runtime& rt, T value) : queue_(RuntimeState::of(rt).releases()), value_(std::move(value)) {}
   HeldValue(const HeldValue&) = delete;
   HeldValue& operator=(const HeldValue&) = delete;
-  ~HeldValue() {
-    if constexpr (std::is_same_v<T, facebook::jsi::WeakObject>) {
-      queue_->defer(std::move(value_));
-    } else {
-      queue_->defer(facebook::jsi::Value(std::move(value_)));
-    }
-  }
+  ~HeldValue() { queue_->defer(facebook::jsi::Value(std::move(value_))); }
 
   const T& get() const { return value_; }
 

@@ -91,14 +91,11 @@ jsi::Value ImageDataHostObject::get(jsi::Runtime& rt, const jsi::PropNameID& pro
   if (name == "bufferSize") return byteCount(rt, bytes().size);
   if (name == "buffer") {
     if (!bytes_) return MutableRawBuffer::makeArrayBuffer(rt, nullptr, 0, false);
-    // The same ArrayBuffer while JS holds it: a new one over large bytes costs the engine a collection.
-    if (view_) {
-      jsi::Value view = view_->get().lock(rt);
-      if (view.isObject()) return view;
+    if (!view_) {
+      jsi::Value view = bytes_->arrayBuffer(rt, bytes_);
+      view_ = std::make_unique<zel::HeldValue<jsi::ArrayBuffer>>(rt, view.getObject(rt).getArrayBuffer(rt));
     }
-    jsi::Value view = bytes_->arrayBuffer(rt, bytes_);
-    view_ = std::make_unique<zel::HeldValue<jsi::WeakObject>>(rt, jsi::WeakObject(rt, view.getObject(rt)));
-    return view;
+    return jsi::Value(rt, view_->get());
   }
   if (name == "release") {
     std::weak_ptr<ImageDataHostObject> self = weak_from_this();
@@ -141,10 +138,10 @@ void ImageDataHostObject::logString(const char* prefix) const {
 
 ImageDataHostObject ImageDataHostObject::getHOFromObject(jsi::Runtime& rt, jsi::Object object) {
   if (object.isHostObject(rt)) {
-    if (!object.isHostObject<ImageDataHostObject>(rt)) {
-      throw jsi::JSError(rt, "The host object is not an image");
-    }
-    return ImageDataHostObject(*object.getHostObject<ImageDataHostObject>(rt));
+    // Another class's host object is never read as an image.
+    auto image = std::dynamic_pointer_cast<ImageDataHostObject>(object.getHostObject<jsi::HostObject>(rt));
+    if (!image) throw jsi::JSError(rt, "The host object is not an image");
+    return ImageDataHostObject(*image);
   }
   ImageDataHostObject image;
   const zel::RuntimeState::Names& names = zel::RuntimeState::of(rt).names();

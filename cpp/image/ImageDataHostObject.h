@@ -76,7 +76,8 @@ class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable
 
  private:
   std::shared_ptr<ImageBytes> bytes_;
-  // The ArrayBuffer last read from "buffer", while JS still holds it: handed back instead of a new one. Never copied
-  // to another image.
-  std::unique_ptr<zel::HeldValue<facebook::jsi::WeakObject>> view_;
+  // The ArrayBuffer "buffer" gave, handed back on every read until the image lets go of its bytes: a new one over
+  // large bytes would cost the engine a collection. It shares the image's bytes, so holding it costs little. Never
+  // copied to another image. (JS that makes the view refer back to the image keeps both alive until release().)
+  std::unique_ptr<zel::HeldValue<facebook::jsi::ArrayBuffer>> view_;
 };

@@ -35,7 +35,7 @@ LocalRef<jobject> findAdapter(const zel::Jni& jni, const std::u16string& name) {
 }  // namespace
 
 void addImageToBuffer(ImageDataHostObject& image, const std::u16string& adapterName) {
-  zel::JavaEnv scope(8);
+  zel::JavaEnv scope;  // every reference has its guard
   const zel::Jni& jni = scope.jni();
   LocalRef<jobject> adapter = findAdapter(jni, adapterName);
   if (!adapter) return;
@@ -45,7 +45,7 @@ void addImageToBuffer(ImageDataHostObject& image, const std::u16string& adapterN
 }
 
 ImageDataHostObject getImage(const std::u16string& adapterName) {
-  zel::JavaEnv scope(8);
+  zel::JavaEnv scope;  // every reference has its guard
   const zel::Jni& jni = scope.jni();
   ImageDataHostObject image;
   LocalRef<jobject> adapter = findAdapter(jni, adapterName);

@@ -55,7 +55,7 @@ class ImageManagerCall {
  private:
   zel::Method lookUp(const Member& method) const { return jni().method(module_.cls, method); }
 
-  zel::JavaEnv scope_{16};
+  zel::JavaEnv scope_;  // every reference has its guard
   zel::registry::ModuleObject module_;
 };
 

@@ -13,7 +13,7 @@ using zel::LocalRef;
 
 // Hands the editor view a Java copy of the image, as its original image.
 void setOriginalImageDataHOToEditorView(const ImageDataHostObject& image, int viewId) {
-  zel::JavaEnv scope(8);
+  zel::JavaEnv scope;  // every reference has its guard
   const zel::Jni& jni = scope.jni();
   zel::registry::ModuleObject editorView =
       scope.moduleObject(jImageEditorViewModule, zel::java::module::kEditorViewName);

@@ -70,18 +70,15 @@ TEST_F(ImageHostObject, WritesToOtherNamesAreIgnored) {
   )js");
 }
 
-// "buffer" hands back the same ArrayBuffer while JS holds it, a new view of the same bytes once it was collected,
-// and none of the old bytes after release().
-TEST_F(ImageHostObject, BufferReadsShareOneViewWhileItLives) {
+// "buffer" hands back one ArrayBuffer, collections or not, until release(); after it, none of the old bytes.
+TEST_F(ImageHostObject, BufferReadsGiveOneViewUntilRelease) {
   eval(R"js(
     const image = newImage();
-    let first = image.buffer;
-    assertEq(first === image.buffer, true);
+    const first = image.buffer;
     new Uint8Array(first)[0] = 200;
-    first = null;
     gc();
     const second = image.buffer;
-    assertEq(new Uint8Array(second)[0], 200);
+    assertEq(second === first, true);
     // Native code (and so Java) sees the write too.
     assertEq(imageDataToBase64(image), imageDataToBase64({buffer: new Uint8Array(
         [200, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]).buffer}));
