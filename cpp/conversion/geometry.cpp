@@ -34,15 +34,16 @@ jsize javaLength(size_t length) {
   return static_cast<jsize>(length);
 }
 
-double number(jsi::Runtime& rt, const jsi::Object& object, const char* name) {
-  return object.getProperty(rt, name).asNumber();
+double number(const zel::ArgPlace& place, const jsi::Object& object, const char* name) {
+  return place.property(name).number(object.getProperty(place.rt(), name));
 }
 
 // A Java array of a recorded class with one entry per JS element, each element an object converted by `convert`;
 // a null conversion leaves a null entry.
 template <typename Convert>
-LocalRef<jobjectArray> javaArrayOf(jsi::Runtime& rt, JNIEnv* env, const jsi::Array& elements, const jclass& slot,
-                                   const char* className, Convert convert) {
+LocalRef<jobjectArray> javaArrayOf(const zel::ArgPlace& place, JNIEnv* env, const jsi::Array& elements,
+                                   const jclass& slot, const char* className, Convert convert) {
+  jsi::Runtime& rt = place.rt();
   const jsize count = javaLength(elements.size(rt));
   zel::Jni jni(env);
   LocalRef<jobjectArray> array;
@@ -51,7 +52,8 @@ LocalRef<jobjectArray> javaArrayOf(jsi::Runtime& rt, JNIEnv* env, const jsi::Arr
     array = jni.newObjectArray(count, elementClass.get());
   }
   for (jsize i = 0; i < count; ++i) {
-    LocalRef<jobject> element = convert(rt, env, elements.getValueAtIndex(rt, static_cast<size_t>(i)).asObject(rt));
+    const zel::ArgPlace at = place.element(static_cast<size_t>(i));
+    LocalRef<jobject> element = convert(at, env, at.object(elements.getValueAtIndex(rt, static_cast<size_t>(i))));
     if (element) jni.setElement(array.get(), i, element.get());
   }
   return array;
@@ -59,20 +61,23 @@ LocalRef<jobjectArray> javaArrayOf(jsi::Runtime& rt, JNIEnv* env, const jsi::Arr
 
 }  // namespace
 
-LocalRef<jobject> jsPointToJobject(jsi::Runtime& rt, JNIEnv* env, const jsi::Object& point) {
+LocalRef<jobject> jsPointToJobject(const zel::ArgPlace& place, JNIEnv* env, const jsi::Object& point) {
+  jsi::Runtime& rt = place.rt();
   if (!point.hasProperty(rt, "x") || !point.hasProperty(rt, "y")) return {};
-  const jint x = zel::toInt32(number(rt, point, "x"));
-  const jint y = zel::toInt32(number(rt, point, "y"));
+  const jint x = zel::toInt32(number(place, point, "x"));
+  const jint y = zel::toInt32(number(place, point, "y"));
   zel::Jni jni(env);
   LocalRef<jclass> cls = recordedClass(env, jclzPoint, java::kPoint);
   zel::Method constructor = jni.method(cls.get(), java::members::kPointConstructor);
   return jni.newObject(cls.get(), constructor, x, y);
 }
 
-LocalRef<jobject> jsQuadToJobject(jsi::Runtime& rt, JNIEnv* env, const jsi::Object& quad) {
+LocalRef<jobject> jsQuadToJobject(const zel::ArgPlace& place, JNIEnv* env, const jsi::Object& quad) {
+  jsi::Runtime& rt = place.rt();
   if (!quad.hasProperty(rt, "points")) return {};
-  jsi::Array points = quad.getProperty(rt, "points").asObject(rt).asArray(rt);
-  LocalRef<jobjectArray> javaPoints = javaArrayOf(rt, env, points, jclzPoint, java::kPoint, jsPointToJobject);
+  const zel::ArgPlace pointsPlace = place.property("points");
+  jsi::Array points = pointsPlace.array(quad.getProperty(rt, "points"));
+  LocalRef<jobjectArray> javaPoints = javaArrayOf(pointsPlace, env, points, jclzPoint, java::kPoint, jsPointToJobject);
   zel::Jni jni(env);
   LocalRef<jclass> cls = recordedClass(env, jclzQuad, java::kQuadrilateral);
   zel::Method constructor = jni.method(cls.get(), java::members::kQuadConstructor);
@@ -82,19 +87,22 @@ LocalRef<jobject> jsQuadToJobject(jsi::Runtime& rt, JNIEnv* env, const jsi::Obje
   return javaQuad;
 }
 
-LocalRef<jobjectArray> jsQuadArrayToJobjectArray(jsi::Runtime& rt, JNIEnv* env, const jsi::Array& quads) {
-  return javaArrayOf(rt, env, quads, jclzQuad, java::kQuadrilateral, jsQuadToJobject);
+LocalRef<jobjectArray> jsQuadArrayToJobjectArray(const zel::ArgPlace& place, JNIEnv* env, const jsi::Array& quads) {
+  return javaArrayOf(place, env, quads, jclzQuad, java::kQuadrilateral, jsQuadToJobject);
 }
 
-LocalRef<jobject> jsNvRectToJobject(jsi::Runtime& rt, JNIEnv* env, const jsi::Object& rect) {
+LocalRef<jobject> jsNvRectToJobject(const zel::ArgPlace& place, JNIEnv* env, const jsi::Object& rect) {
+  jsi::Runtime& rt = place.rt();
   for (const char* name : {"left", "top", "right", "bottom", "measuredInPercentage"}) {
     if (!rect.hasProperty(rt, name)) return {};
   }
-  const jfloat top = zel::toFloat(number(rt, rect, "top"));
-  const jfloat left = zel::toFloat(number(rt, rect, "left"));
-  const jfloat bottom = zel::toFloat(number(rt, rect, "bottom"));
-  const jfloat right = zel::toFloat(number(rt, rect, "right"));
-  const jboolean inPercent = rect.getProperty(rt, "measuredInPercentage").asBool() ? JNI_TRUE : JNI_FALSE;
+  const jfloat top = zel::toFloat(number(place, rect, "top"));
+  const jfloat left = zel::toFloat(number(place, rect, "left"));
+  const jfloat bottom = zel::toFloat(number(place, rect, "bottom"));
+  const jfloat right = zel::toFloat(number(place, rect, "right"));
+  const jboolean inPercent =
+      place.property("measuredInPercentage").boolean(rect.getProperty(rt, "measuredInPercentage")) ? JNI_TRUE
+                                                                                                   : JNI_FALSE;
   zel::Jni jni(env);
   LocalRef<jclass> cls = recordedClass(env, jclzNVRect, java::kNVRect);
   zel::Method constructor = jni.method(cls.get(), java::members::kNVRectConstructor);

@@ -3,23 +3,24 @@
 // Only the properties named here are read ("x", "y"; "points"; "left", "top", "right", "bottom",
 // "measuredInPercentage"), so a quadrilateral that came out of a captured result can be passed back as it is.
 // Each converter returns a new local reference owned by the caller, or null when a property it needs is missing;
-// a property of the wrong kind raises the JSI runtime's error.
+// a property or element of the wrong kind raises an error that says where (`place`: where the value came from).
 
 #include <jni.h>
 #include <jsi/jsi.h>
 
 #include "bridge/jni_refs.h"
+#include "bridge/js_args.h"
 
 // An android.graphics.Point; null when "x" or "y" is missing.
-zel::LocalRef<jobject> jsPointToJobject(facebook::jsi::Runtime& rt, JNIEnv* env, const facebook::jsi::Object& point);
+zel::LocalRef<jobject> jsPointToJobject(const zel::ArgPlace& place, JNIEnv* env, const facebook::jsi::Object& point);
 
 // A Quadrilateral with one entry per element of "points" (a point with a missing coordinate gives a null entry);
 // null when "points" is missing.
-zel::LocalRef<jobject> jsQuadToJobject(facebook::jsi::Runtime& rt, JNIEnv* env, const facebook::jsi::Object& quad);
+zel::LocalRef<jobject> jsQuadToJobject(const zel::ArgPlace& place, JNIEnv* env, const facebook::jsi::Object& quad);
 
 // A Quadrilateral[] with one entry per JS element (null where the element has no "points"); never null.
-zel::LocalRef<jobjectArray> jsQuadArrayToJobjectArray(facebook::jsi::Runtime& rt, JNIEnv* env,
+zel::LocalRef<jobjectArray> jsQuadArrayToJobjectArray(const zel::ArgPlace& place, JNIEnv* env,
                                                       const facebook::jsi::Array& quads);
 
 // An NVRect; null when any of its five properties is missing.
-zel::LocalRef<jobject> jsNvRectToJobject(facebook::jsi::Runtime& rt, JNIEnv* env, const facebook::jsi::Object& rect);
+zel::LocalRef<jobject> jsNvRectToJobject(const zel::ArgPlace& place, JNIEnv* env, const facebook::jsi::Object& rect);

@@ -114,7 +114,10 @@ void ImageDataHostObject::set(jsi::Runtime& rt, const jsi::PropNameID& propName,
   zel::releaseDeferredValues(rt);
   std::string name = propName.utf8(rt);
   if (std::int32_t* field = numberField(*this, name)) {
-    *field = zel::toInt32(value.asNumber());
+    if (!value.isNumber()) {
+      throw jsi::JSError(rt, "An image's \"" + name + "\" must be a number, got " + zel::ArgPlace::kindOf(rt, value));
+    }
+    *field = zel::toInt32(value.getNumber());
     return;
   }
   if (name == "buffer") borrowBytes(rt, zel::asArrayBuffer(rt, value, "An image's buffer"));
@@ -136,27 +139,42 @@ void ImageDataHostObject::logString(const char* prefix) const {
                       static_cast<const void*>(this));
 }
 
-ImageDataHostObject ImageDataHostObject::getHOFromObject(jsi::Runtime& rt, jsi::Object object) {
+ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& place, jsi::Object object) {
+  jsi::Runtime& rt = place.rt();
   if (object.isHostObject(rt)) {
     // Another class's host object is never read as an image.
     auto image = std::dynamic_pointer_cast<ImageDataHostObject>(object.getHostObject<jsi::HostObject>(rt));
-    if (!image) throw jsi::JSError(rt, "The host object is not an image");
+    if (!image) place.fail("an image", "a host object of another kind");
     return ImageDataHostObject(*image);
   }
   ImageDataHostObject image;
   const zel::RuntimeState::Names& names = zel::RuntimeState::of(rt).names();
-  const std::pair<const jsi::PropNameID&, std::int32_t&> numbers[] = {
-      {names.width, image.width},   {names.height, image.height},           {names.stride, image.stride},
-      {names.format, image.format}, {names.orientation, image.orientation},
+  struct Number {
+    const char* name;
+    const jsi::PropNameID& id;
+    std::int32_t& field;
   };
-  for (auto& [name, field] : numbers) {
-    if (object.hasProperty(rt, name)) field = zel::toInt32(object.getProperty(rt, name).asNumber());
+  const Number numbers[] = {
+      {"width", names.width, image.width},
+      {"height", names.height, image.height},
+      {"stride", names.stride, image.stride},
+      {"format", names.format, image.format},
+      {"orientation", names.orientation, image.orientation},
+  };
+  for (const Number& n : numbers) {
+    if (object.hasProperty(rt, n.id))
+      n.field = zel::toInt32(place.property(n.name).number(object.getProperty(rt, n.id)));
   }
   if (object.hasProperty(rt, names.buffer)) {
     // Held for as long as the image: a getter may return an ArrayBuffer that nothing else references.
-    image.borrowBytes(rt, zel::asArrayBuffer(rt, object.getProperty(rt, names.buffer), "An image's buffer"));
+    image.borrowBytes(rt, place.property("buffer").arrayBuffer(object.getProperty(rt, names.buffer)));
   }
   return image;
+}
+
+ImageDataHostObject zel::Args::image(size_t index) const {
+  const ArgPlace at = place(index, "image");
+  return ImageDataHostObject::getHOFromObject(at, at.object(value(index, "image")));
 }
 
 void ImageDataHostObject::adoptBytes(zel::MallocBlock block, size_t size) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bridge/jni_calls.h"
+#include "bridge/js_args.h"
 #include "bridge/runtime_state.h"
 
 // An image's bytes as they are at one moment: valid until JS runs again (a borrowed ArrayBuffer may then be resized,
@@ -57,8 +58,9 @@ class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable
   void logString(const char* prefix) const;
 
   // A JS image (an image host object or a plain object with the same property names) as an image that shares or
-  // borrows its bytes. A borrowed ArrayBuffer stays held until the result and its copies are gone.
-  static ImageDataHostObject getHOFromObject(facebook::jsi::Runtime& rt, facebook::jsi::Object object);
+  // borrows its bytes. A borrowed ArrayBuffer stays held until the result and its copies are gone. `place` says
+  // where the object came from, for errors.
+  static ImageDataHostObject getHOFromObject(const zel::ArgPlace& place, facebook::jsi::Object object);
 
   // The bytes now (no bytes: null data). For a borrowed ArrayBuffer: on the JS thread, read afresh at each use.
   ByteSpan bytes() const { return bytes_ ? bytes_->span() : ByteSpan{}; }

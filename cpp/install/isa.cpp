@@ -59,18 +59,20 @@ ImageDataHostObject getImage(const std::u16string& adapterName) {
 namespace {
 
 jsi::Value imageDataToBase64Body(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(0));
+  ImageDataHostObject image = args.image(0);
   return imageDataHOToBase64(image, rt);
 }
 
-jsi::Value addImageToBufferBody(jsi::Runtime& rt, const zel::Args& args) {
-  std::u16string adapterName = args.string(0);
-  ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(1));
+jsi::Value addImageToBufferBody(jsi::Runtime&, const zel::Args& args) {
+  std::u16string adapterName = args.string(0, "adapter name");
+  ImageDataHostObject image = args.image(1);
   addImageToBuffer(image, adapterName);
   return jsi::Value::undefined();
 }
 
-jsi::Value getImageDataBody(jsi::Runtime& rt, const zel::Args& args) { return getImage(args.string(0)).toJsObject(rt); }
+jsi::Value getImageDataBody(jsi::Runtime& rt, const zel::Args& args) {
+  return getImage(args.string(0, "adapter name")).toJsObject(rt);
+}
 
 constexpr zel::HostFunction kImageDataToBase64{"imageDataToBase64", 1, imageDataToBase64Body};
 constexpr zel::HostFunction kAddImageToBuffer{"isaAddImageToBuffer", 2, addImageToBufferBody};

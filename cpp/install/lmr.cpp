@@ -105,14 +105,14 @@ jsi::Array getCurrentEnhancedImages(jsi::Runtime& rt) {
 namespace {
 
 jsi::Value captureImageDataBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(0));
-  std::u16string templateName = args.string(1);
+  ImageDataHostObject image = args.image(0);
+  std::u16string templateName = args.string(1, "template name");
   return captureImageDataHO(image, rt, templateName);
 }
 
 // Undefined for an empty id (Java is not asked) and for an image of no size.
 jsi::Value getOriginalImageBody(jsi::Runtime& rt, const zel::Args& args) {
-  std::u16string originalImageHashId = args.string(0);
+  std::u16string originalImageHashId = args.string(0, "original image hash id");
   if (originalImageHashId.empty()) return jsi::Value::undefined();
   ImageDataHostObject image = getOriginalImage(originalImageHashId);
   if (image.width == 0 && image.height == 0) return jsi::Value::undefined();
@@ -124,14 +124,14 @@ jsi::Value getCurrentDeskewedImagesBody(jsi::Runtime& rt, const zel::Args&) { re
 jsi::Value getCurrentEnhancedImagesBody(jsi::Runtime& rt, const zel::Args&) { return getCurrentEnhancedImages(rt); }
 
 jsi::Value captureFileBody(jsi::Runtime& rt, const zel::Args& args) {
-  std::u16string filePath = args.string(0);
-  std::u16string templateName = args.string(1);
+  std::u16string filePath = args.string(0, "file path");
+  std::u16string templateName = args.string(1, "template name");
   return captureFile(filePath, rt, templateName);
 }
 
 jsi::Value captureFileBytesBody(jsi::Runtime& rt, const zel::Args& args) {
-  jsi::ArrayBuffer fileBytes = args.arrayBuffer(0);
-  std::u16string templateName = args.string(1);
+  jsi::ArrayBuffer fileBytes = args.arrayBuffer(0, "file bytes");
+  std::u16string templateName = args.string(1, "template name");
   return captureFileBytes(fileBytes, rt, templateName);
 }
 

@@ -112,26 +112,27 @@ jsi::ArrayBuffer saveImageDataHOToMemory(jsi::Runtime& rt, const ImageDataHostOb
 
 // Image processing and drawing. Geometry is converted once the Java image exists.
 
-ImageDataHostObject drawOnImage(jsi::Runtime& rt, const ImageDataHostObject& image, const jsi::Array& quads, int color,
-                                int thickness) {
+ImageDataHostObject drawOnImage(const zel::ArgPlace& quadsPlace, const ImageDataHostObject& image,
+                                const jsi::Array& quads, int color, int thickness) {
   ImageManagerCall call;
   LocalRef<jobject> jImage = call.javaImage(image);
-  LocalRef<jobjectArray> jQuads = jsQuadArrayToJobjectArray(rt, call.env(), quads);
+  LocalRef<jobjectArray> jQuads = jsQuadArrayToJobjectArray(quadsPlace, call.env(), quads);
   return call.callImage(members::kDrawOnImage, jImage.get(), jQuads.get(), jint{color}, jint{thickness});
 }
 
-ImageDataHostObject cropImage(jsi::Runtime& rt, const ImageDataHostObject& image, const jsi::Object& rect) {
+ImageDataHostObject cropImage(const zel::ArgPlace& rectPlace, const ImageDataHostObject& image,
+                              const jsi::Object& rect) {
   ImageManagerCall call;
   LocalRef<jobject> jImage = call.javaImage(image);
-  LocalRef<jobject> jRect = jsNvRectToJobject(rt, call.env(), rect);
+  LocalRef<jobject> jRect = jsNvRectToJobject(rectPlace, call.env(), rect);
   return call.callImage(members::kCropImage, jImage.get(), jRect.get());
 }
 
-ImageDataHostObject cropAndDeskewImage(jsi::Runtime& rt, const ImageDataHostObject& image, const jsi::Object& quad,
-                                       int dstWidth, int dstHeight, int padding) {
+ImageDataHostObject cropAndDeskewImage(const zel::ArgPlace& quadPlace, const ImageDataHostObject& image,
+                                       const jsi::Object& quad, int dstWidth, int dstHeight, int padding) {
   ImageManagerCall call;
   LocalRef<jobject> jImage = call.javaImage(image);
-  LocalRef<jobject> jQuad = jsQuadToJobject(rt, call.env(), quad);
+  LocalRef<jobject> jQuad = jsQuadToJobject(quadPlace, call.env(), quad);
   return call.callImage(members::kCropAndDeskewImage, jImage.get(), jQuad.get(), jint{dstWidth}, jint{dstHeight},
                         jint{padding});
 }
@@ -161,10 +162,6 @@ ImageDataHostObject convertToBinaryLocal(const ImageDataHostObject& image, int b
 
 namespace {
 
-ImageDataHostObject imageArgument(jsi::Runtime& rt, const zel::Args& args, size_t index) {
-  return ImageDataHostObject::getHOFromObject(rt, args.object(index));
-}
-
 // A processed image for JS; undefined when the Java side gave no bytes.
 jsi::Value imageOrUndefined(jsi::Runtime& rt, const ImageDataHostObject& image) {
   if (!image.hasBytes()) return jsi::Value::undefined();
@@ -173,79 +170,81 @@ jsi::Value imageOrUndefined(jsi::Runtime& rt, const ImageDataHostObject& image) 
 
 // Arguments are decoded one statement each, first to last, so the first bad one is the one reported.
 
-jsi::Value saveToFileBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = imageArgument(rt, args, 0);
-  std::u16string path = args.string(1);
-  bool overwrite = args.boolean(2);
+jsi::Value saveToFileBody(jsi::Runtime&, const zel::Args& args) {
+  ImageDataHostObject image = args.image(0);
+  std::u16string path = args.string(1, "file path");
+  bool overwrite = args.boolean(2, "overwrite");
   saveImageDataHOToFile(image, path, overwrite);
   return jsi::Value::undefined();
 }
 
 jsi::Value readFromFileBody(jsi::Runtime& rt, const zel::Args& args) {
-  return readImageDataHOFromFile(args.string(0)).toJsObject(rt);
+  return readImageDataHOFromFile(args.string(0, "file path")).toJsObject(rt);
 }
 
 jsi::Value readFromMemoryBody(jsi::Runtime& rt, const zel::Args& args) {
-  jsi::ArrayBuffer bytes = args.arrayBuffer(0);
+  jsi::ArrayBuffer bytes = args.arrayBuffer(0, "file bytes");
   return readImageDataHOFromMemory(bytes.data(rt), bytes.size(rt)).toJsObject(rt);
 }
 
 jsi::Value saveToMemoryBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = imageArgument(rt, args, 0);
-  int fileFormat = args.int32(1);
+  ImageDataHostObject image = args.image(0);
+  int fileFormat = args.int32(1, "file format");
   return saveImageDataHOToMemory(rt, image, fileFormat);
 }
 
 jsi::Value drawOnImageBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = imageArgument(rt, args, 0);
-  jsi::Array quads = args.object(1).asArray(rt);
-  int color = args.int32(2);
-  int thickness = args.int32(3);
-  return drawOnImage(rt, image, quads, color, thickness).toJsObject(rt);
+  ImageDataHostObject image = args.image(0);
+  const zel::ArgPlace quadsPlace = args.place(1, "quadrilaterals");
+  jsi::Array quads = args.array(1, "quadrilaterals");
+  int color = args.int32(2, "color");
+  int thickness = args.int32(3, "thickness");
+  return drawOnImage(quadsPlace, image, quads, color, thickness).toJsObject(rt);
 }
 
 jsi::Value cropImageBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = imageArgument(rt, args, 0);
-  jsi::Object rect = args.object(1);
-  return cropImage(rt, image, rect).toJsObject(rt);
+  ImageDataHostObject image = args.image(0);
+  jsi::Object rect = args.object(1, "rectangle");
+  return cropImage(args.place(1, "rectangle"), image, rect).toJsObject(rt);
 }
 
 jsi::Value cropAndDeskewImageBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = imageArgument(rt, args, 0);
-  jsi::Object quad = args.object(1);
-  int dstWidth = args.int32(2);
-  int dstHeight = args.int32(3);
-  int padding = args.int32(4);
-  return imageOrUndefined(rt, cropAndDeskewImage(rt, image, quad, dstWidth, dstHeight, padding));
+  ImageDataHostObject image = args.image(0);
+  jsi::Object quad = args.object(1, "quadrilateral");
+  int dstWidth = args.int32(2, "destination width");
+  int dstHeight = args.int32(3, "destination height");
+  int padding = args.int32(4, "padding");
+  return imageOrUndefined(
+      rt, cropAndDeskewImage(args.place(1, "quadrilateral"), image, quad, dstWidth, dstHeight, padding));
 }
 
 template <int Selector>
 jsi::Value adjustOrFilterBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = imageArgument(rt, args, 0);
-  int value = args.int32(1);
+  ImageDataHostObject image = args.image(0);
+  int value = args.int32(1, Selector == 0 ? "brightness" : Selector == 1 ? "contrast" : "filter");
   return imageOrUndefined(rt, adjustOrFilter(image, value, Selector));
 }
 
 jsi::Value convertToGrayBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = imageArgument(rt, args, 0);
-  float rWeight = args.float32(1);
-  float gWeight = args.float32(2);
-  float bWeight = args.float32(3);
+  ImageDataHostObject image = args.image(0);
+  float rWeight = args.float32(1, "red weight");
+  float gWeight = args.float32(2, "green weight");
+  float bWeight = args.float32(3, "blue weight");
   return imageOrUndefined(rt, convertToGray(image, rWeight, gWeight, bWeight));
 }
 
 jsi::Value convertToBinaryGlobalBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = imageArgument(rt, args, 0);
-  int threshold = args.int32(1);
-  bool invert = args.boolean(2);
+  ImageDataHostObject image = args.image(0);
+  int threshold = args.int32(1, "threshold");
+  bool invert = args.boolean(2, "invert");
   return imageOrUndefined(rt, convertToBinaryGlobal(image, threshold, invert));
 }
 
 jsi::Value convertToBinaryLocalBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = imageArgument(rt, args, 0);
-  int blockSize = args.int32(1);
-  int compensation = args.int32(2);
-  bool invert = args.boolean(3);
+  ImageDataHostObject image = args.image(0);
+  int blockSize = args.int32(1, "block size");
+  int compensation = args.int32(2, "compensation");
+  bool invert = args.boolean(3, "invert");
   return imageOrUndefined(rt, convertToBinaryLocal(image, blockSize, compensation, invert));
 }
 

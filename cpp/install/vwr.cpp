@@ -25,9 +25,9 @@ void setOriginalImageDataHOToEditorView(const ImageDataHostObject& image, int vi
 namespace {
 
 // The view id comes first in JS and last in Java; the image is decoded first, so its error wins.
-jsi::Value setOriginalImageBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = ImageDataHostObject::getHOFromObject(rt, args.object(1));
-  int viewId = args.int32(0);
+jsi::Value setOriginalImageBody(jsi::Runtime&, const zel::Args& args) {
+  ImageDataHostObject image = args.image(1);
+  int viewId = args.int32(0, "view id");
   setOriginalImageDataHOToEditorView(image, viewId);
   return jsi::Value::undefined();
 }

@@ -1,5 +1,8 @@
 // What holds for every one of the 23 functions: a Java exception becomes a JS error that carries the Java class and
-// message and leaves nothing pending, and a missing argument raises before any Java call.
+// message and leaves nothing pending; a missing argument, and an argument of the wrong kind, raise an error that says
+// where (function, argument and what it is, property or element) before any Java call.
+
+#include <memory>
 
 #include "image_fixture.h"
 
@@ -37,6 +40,8 @@ constexpr const char* kFunctions = R"(
   ];
   assertEq(functions.length, 23);
   java.registerAdapter('adapter');
+  // The Java calls made so far by every function that calls Java.
+  globalThis.javaCalls = () => functions.filter(([, , method]) => method !== null).flatMap(([, , m]) => java.calls(m));
 )";
 
 TEST_F(AllFunctions, JavaExceptionBecomesAJsErrorAndLeavesNothingPending) {
@@ -56,6 +61,12 @@ TEST_F(AllFunctions, JavaExceptionBecomesAJsErrorAndLeavesNothingPending) {
     }
   )");
   EXPECT_FALSE(env()->ExceptionCheck());
+  // A static method of the Java half that throws.
+  eval(R"(
+    const bytes = new Uint8Array([1, 2, 3]).buffer;
+    assertThrows(() => imageDataToBase64({width: -1, height: 1, buffer: bytes}),
+                 /^imageDataToBase64: imageData2base64 threw java\.lang\.IllegalArgumentException: /);
+  )");
 }
 
 TEST_F(AllFunctions, MissingArgumentRaisesBeforeAnyJavaCall) {
@@ -71,6 +82,97 @@ TEST_F(AllFunctions, MissingArgumentRaisesBeforeAnyJavaCall) {
       }
       if (method !== null) assertEq(java.calls(method), [], name);
     }
+  )");
+}
+
+TEST_F(AllFunctions, WrongKindsSayWhereAndCallNoJava) {
+  rt().global().setProperty(
+      rt(), "foreignHostObject",
+      facebook::jsi::Object::createFromHostObject(rt(), std::make_shared<facebook::jsi::HostObject>()));
+  eval(kFunctions);
+  eval(R"(
+    const image = plainImage();
+    const rect = {left: 0, top: 0, right: 1, bottom: 1, measuredInPercentage: false};
+    const cases = [
+      // [call, the whole message]
+      [() => imageDataToBase64('image'), 'imageDataToBase64: argument 0 (image) must be an object, got a string'],
+      [() => imageDataToBase64({width: undefined}),
+       'imageDataToBase64: argument 0 (image): "width" must be a number, got undefined'],
+      [() => imageDataToBase64({height: '480'}),
+       'imageDataToBase64: argument 0 (image): "height" must be a number, got a string'],
+      [() => imageDataToBase64({format: true}),
+       'imageDataToBase64: argument 0 (image): "format" must be a number, got a boolean'],
+      [() => imageDataToBase64({buffer: 5}),
+       'imageDataToBase64: argument 0 (image): "buffer" must be an ArrayBuffer, got a number'],
+      [() => imageDataToBase64({buffer: new Uint8Array(4)}),
+       'imageDataToBase64: argument 0 (image): "buffer" must be an ArrayBuffer, got an object'],
+      [() => imageDataToBase64(foreignHostObject),
+       'imageDataToBase64: argument 0 (image) must be an image, got a host object of another kind'],
+      [() => isaAddImageToBuffer(5, image), 'isaAddImageToBuffer: argument 0 (adapter name) must be a string, got a number'],
+      [() => isaAddImageToBuffer('adapter', null), 'isaAddImageToBuffer: argument 1 (image) must be an object, got null'],
+      [() => isaGetImageData(() => 1), 'isaGetImageData: argument 0 (adapter name) must be a string, got a function'],
+      [() => captureImageData(7, 8), 'captureImageData: argument 0 (image) must be an object, got a number'],
+      [() => captureImageData({width: 1, buffer: [1]}, ''),
+       'captureImageData: argument 0 (image): "buffer" must be an ArrayBuffer, got an array'],
+      [() => captureImageData(image, 8), 'captureImageData: argument 1 (template name) must be a string, got a number'],
+      [() => lmr_getOriginalImage(5),
+       'lmr_getOriginalImage: argument 0 (original image hash id) must be a string, got a number'],
+      [() => captureFile(7, ''), 'captureFile: argument 0 (file path) must be a string, got a number'],
+      [() => captureFileBytes({}, ''), 'captureFileBytes: argument 0 (file bytes) must be an ArrayBuffer, got an object'],
+      [() => captureFileBytes(new ArrayBuffer(1), null),
+       'captureFileBytes: argument 1 (template name) must be a string, got null'],
+      // The image is decoded first, so with both wrong its error is the one raised.
+      [() => editorView_setOriginalImage('id', 'image'),
+       'editorView_setOriginalImage: argument 1 (image) must be an object, got a string'],
+      [() => editorView_setOriginalImage(image, image),
+       'editorView_setOriginalImage: argument 0 (view id) must be a number, got an object'],
+      [() => imageIO_saveToFile(image, 5, true), 'imageIO_saveToFile: argument 1 (file path) must be a string, got a number'],
+      [() => imageIO_saveToFile(image, '/p', 0), 'imageIO_saveToFile: argument 2 (overwrite) must be a boolean, got a number'],
+      [() => imageIO_readFromFile(null), 'imageIO_readFromFile: argument 0 (file path) must be a string, got null'],
+      [() => imageIO_readFromMemory('bytes'),
+       'imageIO_readFromMemory: argument 0 (file bytes) must be an ArrayBuffer, got a string'],
+      [() => imageIO_saveToMemory(image, '1'), 'imageIO_saveToMemory: argument 1 (file format) must be a number, got a string'],
+      [() => imageDrawer_drawOnImage(image, {length: 0}, 0, 0),
+       'imageDrawer_drawOnImage: argument 1 (quadrilaterals) must be an array, got an object'],
+      [() => imageDrawer_drawOnImage(image, [5], 0, 0),
+       'imageDrawer_drawOnImage: argument 1 (quadrilaterals): [0] must be an object, got a number'],
+      [() => imageDrawer_drawOnImage(image, [{points: []}, {points: [{x: 1, y: 'a'}]}], 0, 0),
+       'imageDrawer_drawOnImage: argument 1 (quadrilaterals): [1]."points"[0]."y" must be a number, got a string'],
+      [() => imageDrawer_drawOnImage(image, [], '0', 0),
+       'imageDrawer_drawOnImage: argument 2 (color) must be a number, got a string'],
+      [() => imageProcessor_cropImage(image, 5),
+       'imageProcessor_cropImage: argument 1 (rectangle) must be an object, got a number'],
+      [() => imageProcessor_cropImage(image, {...rect, right: '1'}),
+       'imageProcessor_cropImage: argument 1 (rectangle): "right" must be a number, got a string'],
+      [() => imageProcessor_cropImage(image, {...rect, measuredInPercentage: 1}),
+       'imageProcessor_cropImage: argument 1 (rectangle): "measuredInPercentage" must be a boolean, got a number'],
+      [() => imageProcessor_cropAndDeskewImage(image, {points: {}}, 0, 0, 0),
+       'imageProcessor_cropAndDeskewImage: argument 1 (quadrilateral): "points" must be an array, got an object'],
+      [() => imageProcessor_cropAndDeskewImage(image, {points: [null]}, 0, 0, 0),
+       'imageProcessor_cropAndDeskewImage: argument 1 (quadrilateral): "points"[0] must be an object, got null'],
+      [() => imageProcessor_cropAndDeskewImage(image, {points: [{x: undefined, y: 0}]}, 0, 0, 0),
+       'imageProcessor_cropAndDeskewImage: argument 1 (quadrilateral): "points"[0]."x" must be a number, got undefined'],
+      [() => imageProcessor_cropAndDeskewImage(image, {}, 0, 0, true),
+       'imageProcessor_cropAndDeskewImage: argument 4 (padding) must be a number, got a boolean'],
+      [() => imageProcessor_adjustBrightness(5, 1),
+       'imageProcessor_adjustBrightness: argument 0 (image) must be an object, got a number'],
+      [() => imageProcessor_adjustContrast(image, Symbol('c')),
+       'imageProcessor_adjustContrast: argument 1 (contrast) must be a number, got a symbol'],
+      [() => imageProcessor_filterImage(image, 1n),
+       'imageProcessor_filterImage: argument 1 (filter) must be a number, got a bigint'],
+      [() => imageProcessor_convertToGray(image, 1, '0.5', 0),
+       'imageProcessor_convertToGray: argument 2 (green weight) must be a number, got a string'],
+      [() => imageProcessor_convertToBinaryGlobal(image, 1, 1),
+       'imageProcessor_convertToBinaryGlobal: argument 2 (invert) must be a boolean, got a number'],
+      [() => imageProcessor_convertToBinaryLocal(image, [], 1, true),
+       'imageProcessor_convertToBinaryLocal: argument 1 (block size) must be a number, got an array'],
+      [() => captureImageData(image), 'captureImageData: argument 1 (template name) is missing (1 given)'],
+    ];
+    for (const [call, message] of cases) {
+      const error = assertThrows(call, message);
+      assertEq(error.message, message);
+    }
+    assertEq(javaCalls(), []);
   )");
 }
 

@@ -82,29 +82,6 @@ TEST_F(Capture, JavaExceptionBecomesAJsError) {
   )");
 }
 
-TEST_F(Capture, BadArgumentsRaiseBeforeAnyJavaCall) {
-  eval(R"(
-    const cases = [
-      [() => captureImageData(), 'captureImageData: argument 0 is missing'],
-      [() => captureImageData(plainImage()), 'captureImageData: argument 1 is missing'],
-      [() => captureImageData(7, ''), 'expected an Object'],
-      [() => captureImageData(7, 8), 'expected an Object'],  // argument 0 is decoded first
-      [() => captureImageData({width: 1, buffer: [1]}, ''), "An image's buffer must be an ArrayBuffer"],
-      [() => captureImageData(plainImage(), 8), 'expected a String'],
-      [() => captureFile(), 'captureFile: argument 0 is missing'],
-      [() => captureFile('/p'), 'captureFile: argument 1 is missing'],
-      [() => captureFile(7, ''), 'expected a String'],
-      [() => captureFileBytes(new ArrayBuffer(1)), 'captureFileBytes: argument 1 is missing'],
-      [() => captureFileBytes({}, ''), 'captureFileBytes: argument 0 must be an ArrayBuffer'],
-      [() => captureFileBytes(new Uint8Array(2), ''), 'captureFileBytes: argument 0 must be an ArrayBuffer'],
-      [() => captureFileBytes('bytes', ''), 'expected an Object'],
-      [() => captureFileBytes(new ArrayBuffer(1), null), 'expected a String'],
-    ];
-    for (const [call, message] of cases) assertThrows(call, message);
-    assertEq(noJavaCalls(), []);
-  )");
-}
-
 // A capture on a thread the library attaches itself finds every result class through the module classes' loader.
 TEST_F(Capture, CaptureOnANativeThreadConvertsEveryItemKind) {
   eval(R"(

@@ -21,16 +21,5 @@ TEST_F(EditorView, HandsJavaACopyOfTheImageAndTheIdByTheNumberRule) {
   )");
 }
 
-TEST_F(EditorView, WrongKindsRaiseWithoutCallingJava) {
-  eval(R"(
-    const image = plainImage();
-    assertThrows(() => editorView_setOriginalImage(image, 2), 'expected an Object');
-    assertThrows(() => editorView_setOriginalImage(image, image), 'expected a number');
-    // The image is decoded first, so with both wrong its error is the one raised.
-    assertThrows(() => editorView_setOriginalImage('id', 'image'), 'expected an Object');
-    assertEq(java.calls('setOriginalImageCalledInJSI'), []);
-  )");
-}
-
 }  // namespace
 }  // namespace zel::test

@@ -53,7 +53,7 @@ TEST_F(ImageHostObject, NumericWritesFollowTheNumberRule) {
     image.width = 7;
     assertEq(image.height, 2, 'one write changes one field');
     for (const bad of [undefined, '5', true, {}]) {
-      assertThrows(() => { image.width = bad; }, 'expected a number');
+      assertThrows(() => { image.width = bad; }, `An image's "width" must be a number, got `);
       assertEq(image.width, 7);
     }
   )js");
@@ -165,9 +165,9 @@ TEST_F(ImageHostObject, CollectingAnImageThatBorrowsABufferLeavesTheBufferIntact
 TEST_F(ImageHostObject, WritingBufferRejectsWhatIsNotAnArrayBuffer) {
   eval(R"js(
     const image = newImage();
-    assertThrows(() => { image.buffer = 5; }, 'expected an Object');
-    assertThrows(() => { image.buffer = {}; }, 'must be an ArrayBuffer');
-    assertThrows(() => { image.buffer = new Uint8Array(4); }, 'must be an ArrayBuffer');
+    assertThrows(() => { image.buffer = 5; }, "An image's buffer must be an ArrayBuffer, got a number");
+    assertThrows(() => { image.buffer = {}; }, "An image's buffer must be an ArrayBuffer, got an object");
+    assertThrows(() => { image.buffer = new Uint8Array(4); }, "An image's buffer must be an ArrayBuffer, got an object");
     assertEq(image.bufferSize, 12);
   )js");
 }

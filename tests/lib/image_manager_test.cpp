@@ -142,42 +142,6 @@ TEST_F(ImageManager, ResultsAreNewImagesAndTheInputIsUnchanged) {
   )");
 }
 
-// An argument of the wrong kind raises before the Java method is called.
-TEST_F(ImageManager, WrongKindsRaiseWithoutCallingJava) {
-  eval(R"(
-    const image = plainImage();
-    const rect = {left: 0, top: 0, right: 1, bottom: 1, measuredInPercentage: false};
-    const cases = [
-      [() => imageProcessor_convertToBinaryGlobal(image, 1, 1), 'convertToBinaryGlobalCalledInJsi', 'expected a boolean'],
-      [() => imageProcessor_convertToBinaryLocal(image, 1, 1, 'yes'), 'convertToBinaryLocalCalledInJsi', 'expected a boolean'],
-      [() => imageProcessor_cropImage(image, {...rect, measuredInPercentage: 1}), 'cropImageCalledInJsi', 'expected a boolean'],
-      [() => imageProcessor_cropImage(image, {...rect, right: '1'}), 'cropImageCalledInJsi', 'expected a number'],
-      [() => imageProcessor_cropImage(image, 5), 'cropImageCalledInJsi', 'expected an Object'],
-      [() => imageDrawer_drawOnImage(image, {length: 0}, 0, 0), 'drawOnImageCalledInJsi', 'expected an array'],
-      [() => imageDrawer_drawOnImage(image, [5], 0, 0), 'drawOnImageCalledInJsi', 'expected an Object'],
-      [() => imageDrawer_drawOnImage(image, [], '0', 0), 'drawOnImageCalledInJsi', 'expected a number'],
-      [() => imageProcessor_cropAndDeskewImage(image, {points: 5}, 0, 0, 0), 'cropAndDeskewImageCalledInJsi', 'expected an Object'],
-      [() => imageProcessor_cropAndDeskewImage(image, {points: {}}, 0, 0, 0), 'cropAndDeskewImageCalledInJsi', 'expected an array'],
-      [() => imageProcessor_cropAndDeskewImage(image, {points: [null]}, 0, 0, 0), 'cropAndDeskewImageCalledInJsi', 'expected an Object'],
-      [() => imageProcessor_cropAndDeskewImage(image, {points: [{x: undefined, y: 0}]}, 0, 0, 0),
-       'cropAndDeskewImageCalledInJsi', 'expected a number'],
-      [() => imageProcessor_adjustBrightness(5, 1), 'adjustBrightnessCalledInJsi', 'expected an Object'],
-      [() => imageProcessor_convertToGray(image, 1, '0.5', 0), 'convertToGrayCalledInJsi', 'expected a number'],
-      [() => imageIO_saveToFile(image, 5, true), 'saveToFileCalledInJsi', 'expected a String'],
-      [() => imageIO_saveToFile(image, '/p', 0), 'saveToFileCalledInJsi', 'expected a boolean'],
-      [() => imageIO_readFromFile(null), 'readFromFileCalledInJsi', 'expected a String'],
-      [() => imageIO_saveToMemory(image, '1'), 'saveToMemoryCalledInJsi', 'expected a number'],
-      [() => imageIO_readFromMemory({}), 'readFromMemoryCalledInJsi', 'argument 0 must be an ArrayBuffer'],
-      [() => imageIO_readFromMemory(new Uint8Array(2)), 'readFromMemoryCalledInJsi', 'argument 0 must be an ArrayBuffer'],
-      [() => imageIO_readFromMemory('bytes'), 'readFromMemoryCalledInJsi', 'expected an Object'],
-    ];
-    for (const [call, method, message] of cases) {
-      assertThrows(call, message);
-      assertEq(java.calls(method), [], show(call));
-    }
-  )");
-}
-
 // Geometry is converted on a thread that the library attaches itself, where the module classes are found through the
 // module's class loader.
 TEST_F(ImageManager, ProcessingWorksOnAThreadWithoutAJavaEnvironment) {

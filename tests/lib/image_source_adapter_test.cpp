@@ -50,30 +50,6 @@ TEST_F(ImageSourceAdapter, TakesInPlainObjectsAndHostObjects) {
   )js");
 }
 
-TEST_F(ImageSourceAdapter, RejectsImagesOfTheWrongKindBeforeCallingJava) {
-  rt().global().setProperty(rt(), "foreignHostObject",
-                            jsi::Object::createFromHostObject(rt(), std::make_shared<jsi::HostObject>()));
-  eval(R"js(
-    const cases = [
-      [5, 'expected an Object'],
-      ['image', 'expected an Object'],
-      [{width: undefined}, 'expected a number'],
-      [{height: '480'}, 'expected a number'],
-      [{format: true}, 'expected a number'],
-      [{buffer: 5}, 'expected an Object'],
-      [{buffer: {}}, 'must be an ArrayBuffer'],
-      [{buffer: new Uint8Array(4)}, 'must be an ArrayBuffer'],
-      [foreignHostObject, 'not an image'],
-    ];
-    for (const [input, message] of cases) {
-      assertThrows(() => isaAddImageToBuffer('cam', input), message);
-      assertThrows(() => imageDataToBase64(input), message);
-    }
-    assertThrows(() => isaAddImageToBuffer(5, {}), 'expected a String');
-    assertEq(java.calls('addImageToBuffer'), []);
-  )js");
-}
-
 TEST_F(ImageSourceAdapter, ImagesCrossBothWaysAsDistinctCopies) {
   eval(R"js(
     const source = image(2, 2, 6, 5, 90, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);

@@ -12,33 +12,6 @@ class SharedBehaviour : public zel::test::ZelTest {
   }
 };
 
-TEST_F(SharedBehaviour, JavaExceptionBecomesAJsErrorAndLeavesNothingPending) {
-  eval(R"js(
-    java.throws('getImage', 'java.lang.IllegalStateException', 'camera closed');
-    const error = assertThrows(() => isaGetImageData('cam'), 'java.lang.IllegalStateException: camera closed');
-    assertEq(error instanceof Error, true);
-    assertThrows(() => isaGetImageData('cam'), /^isaGetImageData: getImage threw/);
-    java.throws('addImageToBuffer', 'java.lang.OutOfMemoryError', 'no room');
-    assertThrows(() => isaAddImageToBuffer('cam', {}), 'java.lang.OutOfMemoryError: no room');
-    java.returns('getImage', 'image', 1, 2, 3, 4, 5, '9,8');
-    assertEq(isaGetImageData('cam').bufferSize, 2, 'the next call works');
-    // A static method of the Java half that throws.
-    const bytes = new Uint8Array([1, 2, 3]).buffer;
-    assertThrows(() => imageDataToBase64({width: -1, buffer: bytes}),
-                 'imageDataToBase64: imageData2base64 threw java.lang.IllegalArgumentException: image size -1x0 is negative');
-    assertEq(imageDataToBase64({width: 1, buffer: bytes}), 'AQID');
-  )js");
-}
-
-TEST_F(SharedBehaviour, MissingArgumentRaisesBeforeAnyJavaCall) {
-  eval(R"js(
-    assertThrows(() => isaAddImageToBuffer('cam'), 'isaAddImageToBuffer: argument 1 is missing');
-    assertThrows(() => isaGetImageData(), 'isaGetImageData: argument 0 is missing');
-    assertThrows(() => imageDataToBase64(), 'imageDataToBase64: argument 0 is missing');
-    assertEq([java.calls('addImageToBuffer'), java.calls('getImage')], [[], []]);
-  )js");
-}
-
 TEST_F(SharedBehaviour, ExtraArgumentsAndThisAreIgnored) {
   eval(R"js(
     const plain = isaGetImageData('cam');
