@@ -42,4 +42,29 @@ class JavaEnv {
   bool outerAttachedByLibrary_ = false;
 };
 
+// One call of a method (or a field) of a registered Java module object, inside a Java environment of its own: the
+// shape every operation of the router, editor-view and image-manager modules has. Members are looked up on the
+// registered object's class once and kept.
+class ModuleCall {
+ public:
+  // `slot` is the module's registry entry; raises an error when the module has not registered or was collected.
+  ModuleCall(const jobject& slot, const char* moduleName, jint frameCapacity = 0)
+      : scope_(frameCapacity), module_(scope_.moduleObject(slot, moduleName)) {}
+
+  JNIEnv* env() const { return scope_.env(); }
+  const Jni& jni() const { return scope_.jni(); }
+  jobject module() const { return module_.object.get(); }
+
+  // Calls `method` of the module with `args`; R as for Jni::call.
+  template <typename R, typename... A>
+  R call(const java::Member& method, A... args) const {
+    return jni().template call<R>(module(), jni().method(module_.cls, method), args...);
+  }
+  Field field(const java::Member& member) const { return jni().field(module_.cls, member); }
+
+ private:
+  JavaEnv scope_;
+  registry::ModuleObject module_;
+};
+
 }  // namespace zel

@@ -181,7 +181,7 @@ LocalRef<jclass> Jni::loadClass(jobject loader, const char* name) const {
   Method load = method(loaderClass.get(), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
   LocalRef<jstring> javaName(env_, env_->NewStringUTF(binaryName.c_str()));
   checkJava(env_, name);
-  LocalRef<jobject> cls = callObject(loader, load, javaName.get());
+  LocalRef<jobject> cls = call<LocalRef<jobject>>(loader, load, javaName.get());
   return {env_, static_cast<jclass>(cls.release())};
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "bridge/errors.h"
@@ -59,40 +60,32 @@ class Jni {
   Method method(jclass cls, const java::Member& m) const { return method(cls, m.name, m.descriptor); }
   Field field(jclass cls, const java::Member& f) const { return field(cls, f.name, f.descriptor); }
 
-  template <typename... A>
-  LocalRef<jobject> callObject(jobject receiver, Method m, A... args) const {
-    jobject result = env_->CallObjectMethod(receiver, m.id, args...);
-    return checked(LocalRef<jobject>(env_, result), m.name);
+  // Calls an instance method whose result is an R: void, bool, jbyte, jint, jlong, jfloat, or a Java object as a
+  // LocalRef<jobject>. A Java exception raised by the call is raised as a JavaError naming the method.
+  template <typename R, typename... A>
+  R call(jobject receiver, Method m, A... args) const {
+    if constexpr (std::is_void_v<R>) {
+      env_->CallVoidMethod(receiver, m.id, args...);
+      checkJava(env_, m.name);
+    } else if constexpr (std::is_same_v<R, LocalRef<jobject>>) {
+      return checked(LocalRef<jobject>(env_, env_->CallObjectMethod(receiver, m.id, args...)), m.name);
+    } else if constexpr (std::is_same_v<R, bool>) {
+      return checked(env_->CallBooleanMethod(receiver, m.id, args...), m.name) != JNI_FALSE;
+    } else if constexpr (std::is_same_v<R, jbyte>) {
+      return checked(env_->CallByteMethod(receiver, m.id, args...), m.name);
+    } else if constexpr (std::is_same_v<R, jint>) {
+      return checked(env_->CallIntMethod(receiver, m.id, args...), m.name);
+    } else if constexpr (std::is_same_v<R, jlong>) {
+      return checked(env_->CallLongMethod(receiver, m.id, args...), m.name);
+    } else {
+      static_assert(std::is_same_v<R, jfloat>, "no JNI call for this result type");
+      return checked(env_->CallFloatMethod(receiver, m.id, args...), m.name);
+    }
   }
+  // The same for a static method whose result is a Java object (the only kind the library calls).
   template <typename... A>
-  LocalRef<jobject> callStaticObject(jclass cls, Method m, A... args) const {
-    jobject result = env_->CallStaticObjectMethod(cls, m.id, args...);
-    return checked(LocalRef<jobject>(env_, result), m.name);
-  }
-  template <typename... A>
-  void callVoid(jobject receiver, Method m, A... args) const {
-    env_->CallVoidMethod(receiver, m.id, args...);
-    checkJava(env_, m.name);
-  }
-  template <typename... A>
-  jint callInt(jobject receiver, Method m, A... args) const {
-    return checked(env_->CallIntMethod(receiver, m.id, args...), m.name);
-  }
-  template <typename... A>
-  jlong callLong(jobject receiver, Method m, A... args) const {
-    return checked(env_->CallLongMethod(receiver, m.id, args...), m.name);
-  }
-  template <typename... A>
-  bool callBoolean(jobject receiver, Method m, A... args) const {
-    return checked(env_->CallBooleanMethod(receiver, m.id, args...), m.name) != JNI_FALSE;
-  }
-  template <typename... A>
-  jbyte callByte(jobject receiver, Method m, A... args) const {
-    return checked(env_->CallByteMethod(receiver, m.id, args...), m.name);
-  }
-  template <typename... A>
-  jfloat callFloat(jobject receiver, Method m, A... args) const {
-    return checked(env_->CallFloatMethod(receiver, m.id, args...), m.name);
+  LocalRef<jobject> callStatic(jclass cls, Method m, A... args) const {
+    return checked(LocalRef<jobject>(env_, env_->CallStaticObjectMethod(cls, m.id, args...)), m.name);
   }
   template <typename... A>
   LocalRef<jobject> newObject(jclass cls, Method constructor, A... args) const {

@@ -139,7 +139,7 @@ void jQuadToJsObject(JNIEnv* env, jobject quad, JsonWriter& out) {
         writePoint(p, out);
         extent.add(p);
       });
-      out.property("area", jni.callInt(quad, jni.method(cls.get(), "getArea", java::kReturnsInt)));
+      out.property("area", jni.call<jint>(quad, jni.method(cls.get(), "getArea", java::kReturnsInt)));
       out.key("centrePoint");
       extent.centre(out);
       out.key("boundingRect");
@@ -152,10 +152,10 @@ void jQuadToJsObject(JNIEnv* env, jobject quad, JsonWriter& out) {
 int jCapturedItemToJsObject(JNIEnv* env, jobject item, JsonWriter& out) {
   zel::Jni jni(env);
   const ItemHeaderMethods header(jni);
-  const int type = jni.callInt(item, header.getType);
+  const int type = jni.call<jint>(item, header.getType);
   out.property("type", type);
-  LocalRef<jobject> taskName = jni.callObject(item, header.getTaskName);
-  LocalRef<jobject> targetROIDefName = jni.callObject(item, header.getTargetROIDefName);
+  LocalRef<jobject> taskName = jni.call<LocalRef<jobject>>(item, header.getTaskName);
+  LocalRef<jobject> targetROIDefName = jni.call<LocalRef<jobject>>(item, header.getTargetROIDefName);
   out.key("taskName");
   writeText(env, taskName.get(), out);
   out.key("targetROIDefName");
@@ -168,7 +168,7 @@ void jMatrixToJsArray(JNIEnv* env, jobject matrix, JsonWriter& out) {
   LocalRef<jclass> cls = jni.findClass(java::kMatrix);
   const zel::Method getValues = jni.method(cls.get(), "getValues", java::kGetValues);
   LocalRef<jfloatArray> values = jni.newFloatArray(9);
-  jni.callVoid(matrix, getValues, values.get());
+  jni.call<void>(matrix, getValues, values.get());
   out.beginArray();
   for (jfloat v : jni.floats(values.get())) out.number(static_cast<double>(v));
   out.endArray();
@@ -189,7 +189,7 @@ LocalRef<jclass> itemClass(const zel::Jni& jni, jobject item, const char* classN
   LocalRef<jclass> cls = jni.findClass(className);
   if (!jni.isInstanceOf(item, cls.get())) {
     throw zel::Error(std::string("A captured-result item of type code ") +
-                     std::to_string(jni.callInt(item, ItemHeaderMethods(jni).getType)) + " is not a " + className);
+                     std::to_string(jni.call<jint>(item, ItemHeaderMethods(jni).getType)) + " is not a " + className);
   }
   return cls;
 }
@@ -278,7 +278,7 @@ void JavaObjectReader::write(JsonWriter& out, const Property& property) const {
 }
 
 LocalRef<jobject> JavaObjectReader::callObject(const char* getter, const char* signature) const {
-  return jni_.callObject(object_, method(getter, signature));
+  return jni_.call<LocalRef<jobject>>(object_, method(getter, signature));
 }
 
 void JavaObjectReader::write(JsonWriter& out, const Property& p, void* id) const {
@@ -288,34 +288,34 @@ void JavaObjectReader::write(JsonWriter& out, const Property& p, void* id) const
   const auto writeMatrix = [&](jobject matrix) { jMatrixToJsArray(env, matrix, out); };
   switch (p.as) {
     case As::kInt:
-      out.property(p.name, jni_.callInt(object_, getter));
+      out.property(p.name, jni_.call<jint>(object_, getter));
       return;
     case As::kBoolean:
-      out.property(p.name, jni_.callBoolean(object_, getter));
+      out.property(p.name, jni_.call<bool>(object_, getter));
       return;
     case As::kInt64: {
-      const jlong value = jni_.callLong(object_, getter);
+      const jlong value = jni_.call<jlong>(object_, getter);
       out.key(p.name);
       out.bigint(value);
       return;
     }
     case As::kByte:
-      out.property(p.name, static_cast<std::int32_t>(jni_.callByte(object_, getter)));
+      out.property(p.name, static_cast<std::int32_t>(jni_.call<jbyte>(object_, getter)));
       return;
     case As::kString: {
-      LocalRef<jobject> text = jni_.callObject(object_, getter);
+      LocalRef<jobject> text = jni_.call<LocalRef<jobject>>(object_, getter);
       out.key(p.name);
       writeText(env, text.get(), out);
       return;
     }
     case As::kQuad: {
-      LocalRef<jobject> quad = jni_.callObject(object_, getter);
+      LocalRef<jobject> quad = jni_.call<LocalRef<jobject>>(object_, getter);
       out.key(p.name);
       jQuadToJsObject(env, quad.get(), out);
       return;
     }
     case As::kImage: {
-      LocalRef<jobject> jImage = jni_.callObject(object_, getter);
+      LocalRef<jobject> jImage = jni_.call<LocalRef<jobject>>(object_, getter);
       ImageDataHostObject image;
       getHOFromJImageData(env, jImage.get(), image);
       out.key(p.name);
@@ -323,15 +323,15 @@ void JavaObjectReader::write(JsonWriter& out, const Property& p, void* id) const
       return;
     }
     case As::kMatrix:
-      return arrayProperty(out, p.name, jni_.callObject(object_, getter), writeMatrix);
+      return arrayProperty(out, p.name, jni_.call<LocalRef<jobject>>(object_, getter), writeMatrix);
     case As::kSignedBytes:
     case As::kUnsignedBytes:
-      return arrayProperty(out, p.name, jni_.callObject(object_, getter), [&](jobject bytes) {
+      return arrayProperty(out, p.name, jni_.call<LocalRef<jobject>>(object_, getter), [&](jobject bytes) {
         jByteArrayToJsArray(env, static_cast<jbyteArray>(bytes),
                             p.as == As::kSignedBytes ? ByteSign::kSigned : ByteSign::kUnsigned, out);
       });
     case As::kInts:
-      return arrayProperty(out, p.name, jni_.callObject(object_, getter),
+      return arrayProperty(out, p.name, jni_.call<LocalRef<jobject>>(object_, getter),
                            [&](jobject ints) { jIntArrayToJsArray(env, static_cast<jintArray>(ints), out); });
     case As::kIntField:
       out.property(p.name, jni_.getInt(object_, member));

@@ -24,10 +24,11 @@ constexpr Property kParsedResult[] = {
 // The keys of a java.util.HashMap, as an Object[]; null when the map gives no key set.
 LocalRef<jobject> keysOf(const zel::Jni& jni, jobject map) {
   LocalRef<jclass> mapClass = jni.findClass(capture::kHashMap);
-  LocalRef<jobject> keySet = jni.callObject(map, jni.method(mapClass.get(), "keySet", capture::kReturnsSet));
+  LocalRef<jobject> keySet =
+      jni.call<LocalRef<jobject>>(map, jni.method(mapClass.get(), "keySet", capture::kReturnsSet));
   if (!keySet) return {};
   LocalRef<jclass> setClass = jni.findClass(capture::kSet);
-  return jni.callObject(keySet.get(), jni.method(setClass.get(), "toArray", capture::kReturnsObjectArray));
+  return jni.call<LocalRef<jobject>>(keySet.get(), jni.method(setClass.get(), "toArray", capture::kReturnsObjectArray));
 }
 
 // One object per field name, with the field's value and status codes as the item gives them for that name. Keys
@@ -49,9 +50,9 @@ void writeParsedFields(const zel::Jni& jni, jobject item, jclass cls, jobject ma
       if (!key || !jni.isInstanceOf(key.get(), stringClass.get())) continue;
       const zel::StringChars name(jni.env(), static_cast<jstring>(key.get()));
       if (name.size() == 0) continue;
-      LocalRef<jobject> value = jni.callObject(item, getValue, key.get());
-      const jint mappingStatus = jni.callInt(item, getMappingStatus, key.get());
-      const jint validationStatus = jni.callInt(item, getValidationStatus, key.get());
+      LocalRef<jobject> value = jni.call<LocalRef<jobject>>(item, getValue, key.get());
+      const jint mappingStatus = jni.call<jint>(item, getMappingStatus, key.get());
+      const jint validationStatus = jni.call<jint>(item, getValidationStatus, key.get());
       out.key(std::u16string_view(name.data(), static_cast<size_t>(name.size())));
       out.beginObject();
       out.key("value");

@@ -134,7 +134,7 @@ void writeBase64Bytes(const JavaObjectReader& barcode, core::JsonWriter& out) {
   if (!bytes) return;
   LocalRef<jclass> base64 = jni.findClass(capture::kBase64);
   const zel::Method encode = jni.staticMethod(base64.get(), "encodeToString", capture::kEncodeToString);
-  LocalRef<jobject> text = jni.callStaticObject(base64.get(), encode, bytes.get(), capture::kBase64NoWrap);
+  LocalRef<jobject> text = jni.callStatic(base64.get(), encode, bytes.get(), capture::kBase64NoWrap);
   if (!text) return;
   out.key("bytes");
   out.text(jni.env(), static_cast<jstring>(text.get()));
@@ -155,7 +155,7 @@ void writeEciSegments(const JavaObjectReader& barcode, core::JsonWriter& out) {
 float floatBound(const zel::Jni& jni, jobject bound, jclass floatClass) {
   if (bound == nullptr) return 0;
   if (!jni.isInstanceOf(bound, floatClass)) throw zel::Error("A barcode pattern range bound is not a java.lang.Float");
-  return jni.callFloat(bound, jni.method(floatClass, "floatValue", capture::kReturnsFloat));
+  return jni.call<jfloat>(bound, jni.method(floatClass, "floatValue", capture::kReturnsFloat));
 }
 
 }  // namespace
@@ -168,9 +168,9 @@ void getUpperAndLowerFromJRange(JNIEnv* env, jobject range, float& lower, float&
   zel::LocalFrame frame(env, 16);
   LocalRef<jclass> rangeClass = jni.findClass(capture::kRange);
   LocalRef<jobject> lowerBound =
-      jni.callObject(range, jni.method(rangeClass.get(), "getLower", capture::kReturnsComparable));
+      jni.call<LocalRef<jobject>>(range, jni.method(rangeClass.get(), "getLower", capture::kReturnsComparable));
   LocalRef<jobject> upperBound =
-      jni.callObject(range, jni.method(rangeClass.get(), "getUpper", capture::kReturnsComparable));
+      jni.call<LocalRef<jobject>>(range, jni.method(rangeClass.get(), "getUpper", capture::kReturnsComparable));
   LocalRef<jclass> floatClass = jni.findClass(capture::kFloat);
   lower = floatBound(jni, lowerBound.get(), floatClass.get());
   upper = floatBound(jni, upperBound.get(), floatClass.get());

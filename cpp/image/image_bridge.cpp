@@ -95,7 +95,6 @@ jsi::Value imageDataHOToBase64(ImageDataHostObject& image, jsi::Runtime& rt) {
   const zel::Jni& jni = scope.jni();
   const UtilMembers::Resolved& util = kImageUtil.get(jni);
   LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
-  LocalRef<jobject> text =
-      jni.callStaticObject(util.cls, zel::Method{util.method(0), "imageData2base64"}, jImage.get());
+  LocalRef<jobject> text = jni.callStatic(util.cls, zel::Method{util.method(0), "imageData2base64"}, jImage.get());
   return jsiConversion::core::jStringToJsString(rt, scope.env(), text.get());
 }

@@ -29,7 +29,7 @@ const AdapterMembers kAdapter(java::kImageSourceAdapter,
 LocalRef<jobject> findAdapter(const zel::Jni& jni, const std::u16string& name) {
   const ModuleMembers::Resolved& module = kAdapterModule.get(jni);
   LocalRef<jstring> javaName = jni.newString(name);
-  return jni.callStaticObject(module.cls, zel::Method{module.method(0), "getISA"}, javaName.get());
+  return jni.callStatic(module.cls, zel::Method{module.method(0), "getISA"}, javaName.get());
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void addImageToBuffer(ImageDataHostObject& image, const std::u16string& adapterN
   if (!adapter) return;
   const zel::Method add{kAdapter.get(jni).method(kAddImageToBufferMethod), "addImageToBuffer"};
   LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
-  jni.callVoid(adapter.get(), add, jImage.get());
+  jni.call<void>(adapter.get(), add, jImage.get());
 }
 
 ImageDataHostObject getImage(const std::u16string& adapterName) {
@@ -51,7 +51,7 @@ ImageDataHostObject getImage(const std::u16string& adapterName) {
   LocalRef<jobject> adapter = findAdapter(jni, adapterName);
   if (!adapter) return image;
   const zel::Method get{kAdapter.get(jni).method(kGetImageMethod), "getImage"};
-  LocalRef<jobject> jImage = jni.callObject(adapter.get(), get);
+  LocalRef<jobject> jImage = jni.call<LocalRef<jobject>>(adapter.get(), get);
   jsiConversion::core::getHOFromJImageData(scope.env(), jImage.get(), image);
   return image;
 }

@@ -10,60 +10,52 @@
 #include "image/image_bridge.h"
 
 namespace jsi = facebook::jsi;
+using zel::LocalRef;
 
 // Captures: the router's capture method on an image, a file path or file bytes, and its result as a JS object.
 
 namespace {
 
-// Calls the router's capture `method` with `args` and converts the captured result (an empty object for null).
+// The captured result of the router's capture `method` called with `args` (an empty object for null).
 template <typename... A>
-jsi::Object runCapture(jsi::Runtime& rt, const zel::JavaEnv& scope, const zel::registry::ModuleObject& router,
-                       const zel::java::Member& method, A... args) {
-  const zel::Jni& jni = scope.jni();
-  zel::Method capture = jni.method(router.cls, method);
-  zel::LocalRef<jobject> result = jni.callObject(router.object.get(), capture, args...);
-  return jsiConversion::lmr::jCapturedResultToJsiObject(rt, scope.env(), result.get());
+jsi::Object capture(jsi::Runtime& rt, const zel::ModuleCall& call, const zel::java::Member& method, A... args) {
+  LocalRef<jobject> result = call.call<LocalRef<jobject>>(method, args...);
+  return jsiConversion::lmr::jCapturedResultToJsiObject(rt, call.env(), result.get());
 }
 
 }  // namespace
 
 jsi::Object captureImageDataHO(ImageDataHostObject& image, jsi::Runtime& rt, const std::u16string& templateName) {
-  zel::JavaEnv scope(16);
-  zel::registry::ModuleObject router = scope.moduleObject(jLmrModule, zel::java::module::kRouterName);
-  zel::LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
-  zel::LocalRef<jstring> jTemplateName = scope.jni().newString(templateName);
-  return runCapture(rt, scope, router, zel::java::members::kCaptureImageData, jImage.get(), jTemplateName.get());
+  zel::ModuleCall call(jLmrModule, zel::java::module::kRouterName, 16);
+  LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(call.env(), image);
+  LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
+  return capture(rt, call, zel::java::members::kCaptureImageData, jImage.get(), jTemplateName.get());
 }
 
 jsi::Object captureFile(const std::u16string& filePath, jsi::Runtime& rt, const std::u16string& templateName) {
-  zel::JavaEnv scope(8);
-  zel::registry::ModuleObject router = scope.moduleObject(jLmrModule, zel::java::module::kRouterName);
-  zel::LocalRef<jstring> jFilePath = scope.jni().newString(filePath);
-  zel::LocalRef<jstring> jTemplateName = scope.jni().newString(templateName);
-  return runCapture(rt, scope, router, zel::java::members::kCaptureFile, jFilePath.get(), jTemplateName.get());
+  zel::ModuleCall call(jLmrModule, zel::java::module::kRouterName, 8);
+  LocalRef<jstring> jFilePath = call.jni().newString(filePath);
+  LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
+  return capture(rt, call, zel::java::members::kCaptureFile, jFilePath.get(), jTemplateName.get());
 }
 
 jsi::Object captureFileBytes(jsi::ArrayBuffer& fileBytes, jsi::Runtime& rt, const std::u16string& templateName) {
-  zel::JavaEnv scope(8);
-  zel::registry::ModuleObject router = scope.moduleObject(jLmrModule, zel::java::module::kRouterName);
+  zel::ModuleCall call(jLmrModule, zel::java::module::kRouterName, 8);
   const size_t size = fileBytes.size(rt);
   if (size > static_cast<size_t>(INT32_MAX)) throw zel::Error("The file bytes are too many for a Java array");
-  zel::LocalRef<jbyteArray> jFileBytes = scope.jni().newByteArray(fileBytes.data(rt), static_cast<jsize>(size));
-  zel::LocalRef<jstring> jTemplateName = scope.jni().newString(templateName);
-  return runCapture(rt, scope, router, zel::java::members::kCaptureFileBytes, jFileBytes.get(), jTemplateName.get());
+  LocalRef<jbyteArray> jFileBytes = call.jni().newByteArray(fileBytes.data(rt), static_cast<jsize>(size));
+  LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
+  return capture(rt, call, zel::java::members::kCaptureFileBytes, jFileBytes.get(), jTemplateName.get());
 }
 
 // Router images: the original image of a capture, and the router's two mailboxes of current images.
 
 ImageDataHostObject getOriginalImage(const std::u16string& originalImageHashId) {
-  zel::JavaEnv scope(8);
-  const zel::Jni& jni = scope.jni();
-  zel::registry::ModuleObject router = scope.moduleObject(jLmrModule, zel::java::module::kRouterName);
-  zel::Method get = jni.method(router.cls, zel::java::members::kGetOriginalImage);
-  zel::LocalRef<jstring> hashId = jni.newString(originalImageHashId);
-  zel::LocalRef<jobject> jImage = jni.callObject(router.object.get(), get, hashId.get());
+  zel::ModuleCall call(jLmrModule, zel::java::module::kRouterName);
+  LocalRef<jstring> hashId = call.jni().newString(originalImageHashId);
+  LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(zel::java::members::kGetOriginalImage, hashId.get());
   ImageDataHostObject image;
-  jsiConversion::core::getHOFromJImageData(scope.env(), jImage.get(), image);
+  jsiConversion::core::getHOFromJImageData(call.env(), jImage.get(), image);
   return image;
 }
 
@@ -74,21 +66,20 @@ namespace {
 // cleared only once every image is converted: a failed conversion leaves the images for the next call. A null array
 // gives no images, a null element an empty image.
 jsi::Array takeCurrentImages(jsi::Runtime& rt, const zel::java::Member& field) {
-  zel::JavaEnv scope(8);
-  const zel::Jni& jni = scope.jni();
-  zel::registry::ModuleObject router = scope.moduleObject(jLmrModule, zel::java::module::kRouterName);
-  zel::Field mailbox = jni.field(router.cls, field);
-  zel::MonitorLock lock(scope.env(), router.object.get());
-  zel::LocalRef<jobject> images = jni.getObject(router.object.get(), mailbox);
+  zel::ModuleCall call(jLmrModule, zel::java::module::kRouterName);
+  const zel::Jni& jni = call.jni();
+  zel::Field mailbox = call.field(field);
+  zel::MonitorLock lock(call.env(), call.module());
+  zel::LocalRef<jobject> images = jni.getObject(call.module(), mailbox);
   auto array = static_cast<jobjectArray>(images.get());
   const jsize count = array != nullptr ? jni.length(array) : 0;
   jsi::Array result(rt, static_cast<size_t>(count));
   for (jsize i = 0; i < count; ++i) {
     zel::LocalRef<jobject> image = jni.element(array, i);
     result.setValueAtIndex(rt, static_cast<size_t>(i),
-                           jsiConversion::core::jImageDataToJsObject(rt, scope.env(), image.get()));
+                           jsiConversion::core::jImageDataToJsObject(rt, call.env(), image.get()));
   }
-  jni.setObject(router.object.get(), mailbox, nullptr);
+  jni.setObject(call.module(), mailbox, nullptr);
   return result;
 }
 

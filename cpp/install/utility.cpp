@@ -22,49 +22,28 @@ namespace members = zel::java::members;
 
 namespace {
 
-// One call of an image-manager module method, made inside its own Java environment.
-class ImageManagerCall {
- public:
-  ImageManagerCall() : module_(scope_.moduleObject(jImageManagerModule, zel::java::module::kImageManagerName)) {}
+// One call of an image-manager module method.
+zel::ModuleCall imageManager() { return {jImageManagerModule, zel::java::module::kImageManagerName}; }
 
-  JNIEnv* env() const { return scope_.env(); }
-  const zel::Jni& jni() const { return scope_.jni(); }
+// Calls a method that returns an ImageData: its image with a native copy of the bytes, empty for null.
+template <typename... A>
+ImageDataHostObject callImage(const zel::ModuleCall& call, const Member& method, A... args) {
+  LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(method, args...);
+  ImageDataHostObject image;
+  jsiConversion::core::getHOFromJImageData(call.env(), jImage.get(), image);
+  return image;
+}
 
-  // A new Java ImageData holding a copy of the image's bytes.
-  LocalRef<jobject> javaImage(const ImageDataHostObject& image) const {
-    return jsiConversion::core::jImageDataFromHO(env(), image);
-  }
-
-  template <typename... A>
-  void callVoid(const Member& method, A... args) const {
-    jni().callVoid(module_.object.get(), lookUp(method), args...);
-  }
-  template <typename... A>
-  LocalRef<jobject> callObject(const Member& method, A... args) const {
-    return jni().callObject(module_.object.get(), lookUp(method), args...);
-  }
-  // Calls a method that returns an ImageData: its image with a native copy of the bytes, empty for null.
-  template <typename... A>
-  ImageDataHostObject callImage(const Member& method, A... args) const {
-    LocalRef<jobject> jImage = callObject(method, args...);
-    ImageDataHostObject image;
-    jsiConversion::core::getHOFromJImageData(env(), jImage.get(), image);
-    return image;
-  }
-
- private:
-  zel::Method lookUp(const Member& method) const { return jni().method(module_.cls, method); }
-
-  zel::JavaEnv scope_;  // every reference has its guard
-  zel::registry::ModuleObject module_;
-};
+LocalRef<jobject> javaImage(const zel::ModuleCall& call, const ImageDataHostObject& image) {
+  return jsiConversion::core::jImageDataFromHO(call.env(), image);
+}
 
 // Processing without geometry: `method` with a Java copy of the image followed by `args`.
 template <typename... A>
 ImageDataHostObject processImage(const Member& method, const ImageDataHostObject& image, A... args) {
-  ImageManagerCall call;
-  LocalRef<jobject> jImage = call.javaImage(image);
-  return call.callImage(method, jImage.get(), args...);
+  const zel::ModuleCall call = imageManager();
+  LocalRef<jobject> jImage = javaImage(call, image);
+  return callImage(call, method, jImage.get(), args...);
 }
 
 jboolean javaBoolean(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
@@ -74,33 +53,33 @@ jboolean javaBoolean(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 // Image input/output.
 
 void saveImageDataHOToFile(const ImageDataHostObject& image, const std::u16string& path, bool overwrite) {
-  ImageManagerCall call;
-  LocalRef<jobject> jImage = call.javaImage(image);
+  const zel::ModuleCall call = imageManager();
+  LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jstring> jPath = call.jni().newString(path);
-  call.callVoid(members::kSaveToFile, jImage.get(), jPath.get(), javaBoolean(overwrite));
+  call.call<void>(members::kSaveToFile, jImage.get(), jPath.get(), javaBoolean(overwrite));
 }
 
 ImageDataHostObject readImageDataHOFromFile(const std::u16string& path) {
-  ImageManagerCall call;
+  const zel::ModuleCall call = imageManager();
   LocalRef<jstring> jPath = call.jni().newString(path);
-  return call.callImage(members::kReadFromFile, jPath.get());
+  return callImage(call, members::kReadFromFile, jPath.get());
 }
 
 ImageDataHostObject readImageDataHOFromMemory(const std::uint8_t* data, size_t length) {
   if (length > static_cast<size_t>(INT32_MAX)) {
     throw zel::Error("An ArrayBuffer of " + std::to_string(length) + " bytes is too long for a Java array");
   }
-  ImageManagerCall call;
+  const zel::ModuleCall call = imageManager();
   LocalRef<jbyteArray> bytes = call.jni().newByteArray(data, static_cast<jsize>(length));
-  return call.callImage(members::kReadFromMemory, bytes.get());
+  return callImage(call, members::kReadFromMemory, bytes.get());
 }
 
 // The encoded bytes in a new ArrayBuffer that owns a native copy of them (freed when the engine collects it); a
 // null Java array gives an empty ArrayBuffer.
 jsi::ArrayBuffer saveImageDataHOToMemory(jsi::Runtime& rt, const ImageDataHostObject& image, int fileFormat) {
-  ImageManagerCall call;
-  LocalRef<jobject> jImage = call.javaImage(image);
-  LocalRef<jobject> bytes = call.callObject(members::kSaveToMemory, jImage.get(), jint{fileFormat});
+  const zel::ModuleCall call = imageManager();
+  LocalRef<jobject> jImage = javaImage(call, image);
+  LocalRef<jobject> bytes = call.call<LocalRef<jobject>>(members::kSaveToMemory, jImage.get(), jint{fileFormat});
   auto array = static_cast<jbyteArray>(bytes.get());
   const jsize length = array != nullptr ? call.jni().length(array) : 0;
   zel::MallocBlock block = call.jni().mallocCopy(array, length);
@@ -114,27 +93,27 @@ jsi::ArrayBuffer saveImageDataHOToMemory(jsi::Runtime& rt, const ImageDataHostOb
 
 ImageDataHostObject drawOnImage(const zel::ArgPlace& quadsPlace, const ImageDataHostObject& image,
                                 const jsi::Array& quads, int color, int thickness) {
-  ImageManagerCall call;
-  LocalRef<jobject> jImage = call.javaImage(image);
+  const zel::ModuleCall call = imageManager();
+  LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jobjectArray> jQuads = jsQuadArrayToJobjectArray(quadsPlace, call.env(), quads);
-  return call.callImage(members::kDrawOnImage, jImage.get(), jQuads.get(), jint{color}, jint{thickness});
+  return callImage(call, members::kDrawOnImage, jImage.get(), jQuads.get(), jint{color}, jint{thickness});
 }
 
 ImageDataHostObject cropImage(const zel::ArgPlace& rectPlace, const ImageDataHostObject& image,
                               const jsi::Object& rect) {
-  ImageManagerCall call;
-  LocalRef<jobject> jImage = call.javaImage(image);
+  const zel::ModuleCall call = imageManager();
+  LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jobject> jRect = jsNvRectToJobject(rectPlace, call.env(), rect);
-  return call.callImage(members::kCropImage, jImage.get(), jRect.get());
+  return callImage(call, members::kCropImage, jImage.get(), jRect.get());
 }
 
 ImageDataHostObject cropAndDeskewImage(const zel::ArgPlace& quadPlace, const ImageDataHostObject& image,
                                        const jsi::Object& quad, int dstWidth, int dstHeight, int padding) {
-  ImageManagerCall call;
-  LocalRef<jobject> jImage = call.javaImage(image);
+  const zel::ModuleCall call = imageManager();
+  LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jobject> jQuad = jsQuadToJobject(quadPlace, call.env(), quad);
-  return call.callImage(members::kCropAndDeskewImage, jImage.get(), jQuad.get(), jint{dstWidth}, jint{dstHeight},
-                        jint{padding});
+  return callImage(call, members::kCropAndDeskewImage, jImage.get(), jQuad.get(), jint{dstWidth}, jint{dstHeight},
+                   jint{padding});
 }
 
 // Selector 0 adjusts the brightness, 1 the contrast; 2, and any other value, filters the image.

@@ -13,13 +13,9 @@ using zel::LocalRef;
 
 // Hands the editor view a Java copy of the image, as its original image.
 void setOriginalImageDataHOToEditorView(const ImageDataHostObject& image, int viewId) {
-  zel::JavaEnv scope;  // every reference has its guard
-  const zel::Jni& jni = scope.jni();
-  zel::registry::ModuleObject editorView =
-      scope.moduleObject(jImageEditorViewModule, zel::java::module::kEditorViewName);
-  zel::Method setOriginalImage = jni.method(editorView.cls, zel::java::members::kSetOriginalImage);
-  LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
-  jni.callVoid(editorView.object.get(), setOriginalImage, jImage.get(), jint{viewId});
+  zel::ModuleCall call(jImageEditorViewModule, zel::java::module::kEditorViewName);
+  LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(call.env(), image);
+  call.call<void>(zel::java::members::kSetOriginalImage, jImage.get(), jint{viewId});
 }
 
 namespace {
