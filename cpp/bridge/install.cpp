@@ -31,4 +31,13 @@ void defineGlobal(jsi::Runtime& rt, const char* name, unsigned paramCount, jsi::
                      jsi::Function::createFromHostFunction(rt, propertyName, paramCount, std::move(function)));
 }
 
+void installFunctions(jsi::Runtime& rt, std::span<const HostFunction> functions) {
+  for (const HostFunction& function : functions) {
+    defineGlobal(rt, function.name, function.paramCount,
+                 [&function](jsi::Runtime& r, const jsi::Value&, const jsi::Value* args, size_t count) {
+                   return invoke(r, function, args, count);
+                 });
+  }
+}
+
 }  // namespace zel

@@ -3,6 +3,8 @@
 
 #include <jsi/jsi.h>
 
+#include <span>
+
 #include "bridge/js_args.h"
 
 namespace zel {
@@ -23,16 +25,9 @@ facebook::jsi::Value invoke(facebook::jsi::Runtime& rt, const HostFunction& func
 void defineGlobal(facebook::jsi::Runtime& rt, const char* name, unsigned paramCount,
                   facebook::jsi::HostFunctionType function);
 
-template <const HostFunction& F>
-facebook::jsi::Value callHostFunction(facebook::jsi::Runtime& rt, const facebook::jsi::Value&,
-                                      const facebook::jsi::Value* args, size_t count) {
-  return invoke(rt, F, args, count);
-}
-
-template <const HostFunction& F>
-void installGlobal(facebook::jsi::Runtime& rt) {
-  defineGlobal(rt, F.name, F.paramCount, &callHostFunction<F>);
-}
+// Installs a module's functions, in order: each is defined on the global object unless it already has a property of
+// that name. The table must outlive the runtime (a static one does).
+void installFunctions(facebook::jsi::Runtime& rt, std::span<const HostFunction> functions);
 
 }  // namespace zel
 

@@ -74,22 +74,13 @@ jsi::Value getImageDataBody(jsi::Runtime& rt, const zel::Args& args) {
   return getImage(args.string(0, "adapter name")).toJsObject(rt);
 }
 
-constexpr zel::HostFunction kImageDataToBase64{"imageDataToBase64", 1, imageDataToBase64Body};
-constexpr zel::HostFunction kAddImageToBuffer{"isaAddImageToBuffer", 2, addImageToBufferBody};
-constexpr zel::HostFunction kGetImageData{"isaGetImageData", 1, getImageDataBody};
+// The module's functions, in the order they are installed.
+constexpr zel::HostFunction kFunctions[] = {
+    {"imageDataToBase64", 1, imageDataToBase64Body},
+    {"isaAddImageToBuffer", 2, addImageToBufferBody},
+    {"isaGetImageData", 1, getImageDataBody},
+};
 
 }  // namespace
 
-namespace jsi_install {
-void install_imageDataToBase64(jsi::Runtime& rt) { zel::installGlobal<kImageDataToBase64>(rt); }
-namespace isa {
-void install_addImageToBuffer(jsi::Runtime& rt) { zel::installGlobal<kAddImageToBuffer>(rt); }
-void install_getImageData(jsi::Runtime& rt) { zel::installGlobal<kGetImageData>(rt); }
-}  // namespace isa
-}  // namespace jsi_install
-
-void install_coreMethods(jsi::Runtime& rt) {
-  jsi_install::install_imageDataToBase64(rt);
-  jsi_install::isa::install_addImageToBuffer(rt);
-  jsi_install::isa::install_getImageData(rt);
-}
+void install_coreMethods(jsi::Runtime& rt) { zel::installFunctions(rt, kFunctions); }

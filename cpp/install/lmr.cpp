@@ -126,29 +126,16 @@ jsi::Value captureFileBytesBody(jsi::Runtime& rt, const zel::Args& args) {
   return captureFileBytes(fileBytes, rt, templateName);
 }
 
-constexpr zel::HostFunction kCaptureImageData{"captureImageData", 2, captureImageDataBody};
-constexpr zel::HostFunction kLmr_getOriginalImage{"lmr_getOriginalImage", 1, getOriginalImageBody};
-constexpr zel::HostFunction kGetCurrentDeskewedImages{"getCurrentDeskewedImages", 0, getCurrentDeskewedImagesBody};
-constexpr zel::HostFunction kGetCurrentEnhancedImages{"getCurrentEnhancedImages", 0, getCurrentEnhancedImagesBody};
-constexpr zel::HostFunction kCaptureFile{"captureFile", 2, captureFileBody};
-constexpr zel::HostFunction kCaptureFileBytes{"captureFileBytes", 2, captureFileBytesBody};
+// The module's functions, in the order they are installed.
+constexpr zel::HostFunction kFunctions[] = {
+    {"captureImageData", 2, captureImageDataBody},
+    {"lmr_getOriginalImage", 1, getOriginalImageBody},
+    {"getCurrentDeskewedImages", 0, getCurrentDeskewedImagesBody},
+    {"getCurrentEnhancedImages", 0, getCurrentEnhancedImagesBody},
+    {"captureFile", 2, captureFileBody},
+    {"captureFileBytes", 2, captureFileBytesBody},
+};
 
 }  // namespace
 
-namespace jsi_install::lmr {
-void install_captureImageData(jsi::Runtime& rt) { zel::installGlobal<kCaptureImageData>(rt); }
-void install_lmr_getOriginalImage(jsi::Runtime& rt) { zel::installGlobal<kLmr_getOriginalImage>(rt); }
-void install_getCurrentDeskewedImages(jsi::Runtime& rt) { zel::installGlobal<kGetCurrentDeskewedImages>(rt); }
-void install_getCurrentEnhancedImages(jsi::Runtime& rt) { zel::installGlobal<kGetCurrentEnhancedImages>(rt); }
-void install_captureFile(jsi::Runtime& rt) { zel::installGlobal<kCaptureFile>(rt); }
-void install_captureFileBytes(jsi::Runtime& rt) { zel::installGlobal<kCaptureFileBytes>(rt); }
-}  // namespace jsi_install::lmr
-
-void install_lmrMethods(jsi::Runtime& rt) {
-  jsi_install::lmr::install_captureImageData(rt);
-  jsi_install::lmr::install_lmr_getOriginalImage(rt);
-  jsi_install::lmr::install_getCurrentDeskewedImages(rt);
-  jsi_install::lmr::install_getCurrentEnhancedImages(rt);
-  jsi_install::lmr::install_captureFile(rt);
-  jsi_install::lmr::install_captureFileBytes(rt);
-}
+void install_lmrMethods(jsi::Runtime& rt) { zel::installFunctions(rt, kFunctions); }

@@ -28,12 +28,11 @@ jsi::Value setOriginalImageBody(jsi::Runtime&, const zel::Args& args) {
   return jsi::Value::undefined();
 }
 
-constexpr zel::HostFunction kEditorView_setOriginalImage{"editorView_setOriginalImage", 2, setOriginalImageBody};
+// The module's functions, in the order they are installed.
+constexpr zel::HostFunction kFunctions[] = {
+    {"editorView_setOriginalImage", 2, setOriginalImageBody},
+};
 
 }  // namespace
 
-namespace jsi_install::vwr {
-void install_editorView_setOriginalImage(jsi::Runtime& rt) { zel::installGlobal<kEditorView_setOriginalImage>(rt); }
-}  // namespace jsi_install::vwr
-
-void install_editorView_methods(jsi::Runtime& rt) { jsi_install::vwr::install_editorView_setOriginalImage(rt); }
+void install_editorView_methods(jsi::Runtime& rt) { zel::installFunctions(rt, kFunctions); }
