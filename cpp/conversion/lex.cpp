@@ -1,4 +1,5 @@
-// Parsed-result items: the code type, the JSON text and the parsed fields by name.
+// lex: lexical analysis (parsed results). Parsed-result items: the code type, the JSON text and the parsed fields by
+// name.
 
 #include <string_view>
 

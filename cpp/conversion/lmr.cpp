@@ -1,4 +1,5 @@
-// The captured result: its own properties, then its items, each handed by its type code to its kind's converter.
+// lmr: the capture router. The captured result: its own properties, then its items, each handed by its type code to its
+// kind's converter.
 
 #include <cstdint>
 

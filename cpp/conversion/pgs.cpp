@@ -1,4 +1,4 @@
-// Document items: detected quadrilaterals, deskewed images and enhanced images.
+// pgs: pages (documents). Document items: detected quadrilaterals, deskewed images and enhanced images.
 
 #include "bridge/java_names.h"
 #include "conversion/core.h"

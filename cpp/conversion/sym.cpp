@@ -1,4 +1,5 @@
-// Barcode items: symbology, text, bytes, location, flags, ECI segments and the symbology family's details.
+// sym: symbology. Barcode items: symbology, text, bytes, location, flags, ECI segments and the symbology family's
+// details.
 
 #include <span>
 #include <string_view>

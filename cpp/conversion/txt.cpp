@@ -1,4 +1,4 @@
-// Text-line items and their character results.
+// txt: text. Text-line items and their character results.
 
 #include "bridge/java_names.h"
 #include "bridge/jni_calls.h"

@@ -1,4 +1,6 @@
-// The image-source-adapter module: base64 of an image, and images pushed to and taken from a named image source.
+// isa: the image-source-adapter module: base64 of an image, and images pushed to and taken from a named image source.
+
+#include "install/isa.h"
 
 #include <jsi/jsi.h>
 

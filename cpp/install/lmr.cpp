@@ -1,4 +1,6 @@
-// The router module: captures and the images the router holds.
+// lmr: the router module (the SDK's capture router): captures and the images the router holds.
+
+#include "install/lmr.h"
 
 #include <jsi/jsi.h>
 

@@ -1,5 +1,7 @@
 // The image-manager module: image input/output, processing and drawing.
 
+#include "install/utility.h"
+
 #include <jsi/jsi.h>
 
 #include <cstdint>

@@ -1,4 +1,6 @@
-// The editor-view module: an image handed to the image editor view.
+// vwr: the editor-view module: an image handed to the image editor view.
+
+#include "install/vwr.h"
 
 #include <jsi/jsi.h>
 

@@ -250,5 +250,20 @@ TEST_F(Results, ThousandsOfMixedItemsConvertWithinBoundedReferences) {
   EXPECT_TRUE(takeJniWarnings().empty());
 }
 
+// A Java getter that throws half-way through a result: the capture raises the Java error, leaves nothing pending and
+// no reference behind, and the next capture converts as usual.
+TEST_F(Results, GetterThrowingMidConversionRaisesAndTheNextCaptureWorks) {
+  eval(R"(
+    java.returns('captureImageDataCalledInJSI', 'resultOf', ['fullTextLine'], ['throwingBarcode', 'broken item'],
+                 ['fullParsed']);
+    for (let i = 0; i < 50; i++) {
+      assertThrows(() => captureImageData(plainImage(), ''),
+                   'captureImageData: getText threw java.lang.IllegalStateException: broken item');
+    }
+    assertEq(itemsOf(['fullBarcode']), [expected.fullBarcode]);
+  )");
+  EXPECT_FALSE(env()->ExceptionCheck());
+}
+
 }  // namespace
 }  // namespace zel::test

@@ -106,6 +106,16 @@ public final class ResultFixtures {
 
     // ---- barcodes ----
 
+    /** A barcode whose text getter throws, as a broken SDK object would, half-way through its conversion. */
+    public static BarcodeResultItem throwingBarcode(String message) {
+        return new BarcodeResultItem() {
+            @Override
+            public String getText() {
+                throw new IllegalStateException(message);
+            }
+        };
+    }
+
     public static BarcodeResultItem fullBarcode() {
         return new BarcodeResultItem("task-\u00e9", "roi-1")
                 .setFormat(0x4000000000000002L)

@@ -1,0 +1,7 @@
+#pragma once
+// vwr: the editor-view module's operation (the image editor view of the app's UI).
+
+#include "image/ImageDataHostObject.h"
+
+// Hands the editor view `viewId` a Java copy of the image, as its original image.
+void setOriginalImageDataHOToEditorView(const ImageDataHostObject& image, int viewId);
