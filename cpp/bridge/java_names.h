@@ -83,7 +83,7 @@ inline constexpr const char* kReturnsEciSegments = "()[Lcom/norvantic/sym/ECISeg
 inline constexpr const char* kReturnsDetails = "()Lcom/norvantic/sym/BarcodeDetails;";
 inline constexpr const char* kReturnsRange = "()Landroid/util/Range;";
 inline constexpr const char* kReturnsComparable = "()Ljava/lang/Comparable;";
-inline constexpr const char* kEncodeToString = "([BI)Ljava/lang/String;";
+inline constexpr const char* kBytesIntToString = "([BI)Ljava/lang/String;";
 inline constexpr const char* kReturnsCharacterResults = "()[Lcom/norvantic/txt/CharacterResult;";
 inline constexpr const char* kReturnsHashMap = "()Ljava/util/HashMap;";
 inline constexpr const char* kReturnsSet = "()Ljava/util/Set;";
@@ -93,6 +93,49 @@ inline constexpr const char* kStringToInt = "(Ljava/lang/String;)I";
 // android.util.Base64.NO_WRAP: standard alphabet, "=" padding, no line breaks.
 inline constexpr int kBase64NoWrap = 2;
 }  // namespace capture
+
+// Members of the SDK's and Android's classes that conversion calls beside the converters' property tables (whose
+// getters' descriptors follow from each property's kind).
+namespace capture {
+inline constexpr Member kResultItems{"items", kItemArray};
+inline constexpr Member kGetType{"getType", kReturnsInt};
+inline constexpr Member kGetTaskName{"getTaskName", kReturnsString};
+inline constexpr Member kGetTargetROIDefName{"getTargetROIDefName", kReturnsString};
+inline constexpr Member kPointX{"x", kInt};
+inline constexpr Member kPointY{"y", kInt};
+inline constexpr Member kGetArea{"getArea", kReturnsInt};
+inline constexpr Member kGetValues{"getValues", java::kGetValues};
+inline constexpr Member kGetBytes{"getBytes", kReturnsBytes};
+inline constexpr Member kEncodeToString{"encodeToString", kBytesIntToString};
+inline constexpr Member kGetECISegments{"getECISegments", kReturnsEciSegments};
+inline constexpr Member kGetDetails{"getDetails", kReturnsDetails};
+inline constexpr Member kGetLower{"getLower", kReturnsComparable};
+inline constexpr Member kGetUpper{"getUpper", kReturnsComparable};
+inline constexpr Member kFloatValue{"floatValue", kReturnsFloat};
+inline constexpr Member kGetCharacterResults{"getCharacterResults", kReturnsCharacterResults};
+inline constexpr Member kGetParsedFields{"getParsedFields", kReturnsHashMap};
+inline constexpr Member kGetFieldValue{"getFieldValue", kStringToString};
+inline constexpr Member kGetFieldMappingStatus{"getFieldMappingStatus", kStringToInt};
+inline constexpr Member kGetFieldValidationStatus{"getFieldValidationStatus", kStringToInt};
+inline constexpr Member kKeySet{"keySet", kReturnsSet};
+inline constexpr Member kToArray{"toArray", kReturnsObjectArray};
+}  // namespace capture
+
+// The image data class, the Java half's static helpers and the image source adapter.
+namespace members {
+inline constexpr Member kImageDataConstructor{"<init>", java::kImageDataConstructor};
+inline constexpr Member kImageBytes{"bytes", kBytes};
+inline constexpr Member kImageWidth{"width", kInt};
+inline constexpr Member kImageHeight{"height", kInt};
+inline constexpr Member kImageStride{"stride", kInt};
+inline constexpr Member kImageFormat{"format", kInt};
+inline constexpr Member kImageOrientation{"orientation", kInt};
+inline constexpr Member kImageData2base64{"imageData2base64", kImageDataToString};
+inline constexpr Member kGetISA{"getISA", java::kGetISA};
+inline constexpr Member kAddImageToBuffer{"addImageToBuffer", kTakesImage};
+inline constexpr Member kGetImage{"getImage", kReturnsImage};
+inline constexpr Member kLoadClass{"loadClass", "(Ljava/lang/String;)Ljava/lang/Class;"};
+}  // namespace members
 
 // The module methods and fields the operations call, and the geometry members JS-to-Java conversion uses: each
 // member by its name and its descriptor.

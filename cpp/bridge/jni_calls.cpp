@@ -178,7 +178,7 @@ LocalRef<jclass> Jni::loadClass(jobject loader, const char* name) const {
     if (c == '/') c = '.';
   }
   LocalRef<jclass> loaderClass(env_, env_->GetObjectClass(loader));
-  Method load = method(loaderClass.get(), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+  Method load = method(loaderClass.get(), java::members::kLoadClass);
   LocalRef<jstring> javaName(env_, env_->NewStringUTF(binaryName.c_str()));
   checkJava(env_, name);
   LocalRef<jobject> cls = call<LocalRef<jobject>>(loader, load, javaName.get());

@@ -59,6 +59,7 @@ class Jni {
   Field field(jclass cls, const char* name, const char* signature) const;
   Method method(jclass cls, const java::Member& m) const { return method(cls, m.name, m.descriptor); }
   Field field(jclass cls, const java::Member& f) const { return field(cls, f.name, f.descriptor); }
+  Method staticMethod(jclass cls, const java::Member& m) const { return staticMethod(cls, m.name, m.descriptor); }
 
   // Calls an instance method whose result is an R: void, bool, jbyte, jint, jlong, jfloat, or a Java object as a
   // LocalRef<jobject>. A Java exception raised by the call is raised as a JavaError naming the method.
@@ -135,21 +136,26 @@ class Jni {
 template <size_t N>
 class ClassMembers {
  public:
+  enum Kind { kMethod, kStaticMethod, kField };
   struct Member {
-    const char* name;
-    const char* signature;
-    enum Kind { kMethod, kStaticMethod, kField } kind;
+    const java::Member& member;
+    Kind kind;
   };
   struct Resolved {
     std::uint64_t generation;
     jclass cls;  // a kept class reference
     void* ids[N];
-    jmethodID method(size_t i) const { return static_cast<jmethodID>(ids[i]); }
-    jfieldID field(size_t i) const { return static_cast<jfieldID>(ids[i]); }
+    const java::Member* members[N];
+    // Member `i` as the checked calls take it (its name for their errors).
+    Method method(size_t i) const { return {static_cast<jmethodID>(ids[i]), members[i]->name}; }
+    Field field(size_t i) const { return {static_cast<jfieldID>(ids[i]), members[i]->name}; }
   };
 
   constexpr ClassMembers(const char* className, const Member (&members)[N]) : className_(className) {
-    for (size_t i = 0; i < N; ++i) members_[i] = members[i];
+    for (size_t i = 0; i < N; ++i) {
+      members_[i] = &members[i].member;
+      kinds_[i] = members[i].kind;
+    }
   }
 
   const Resolved& get(const Jni& jni) const {
@@ -165,11 +171,11 @@ class ClassMembers {
     fresh->generation = currentGeneration();
     fresh->cls = jni.findClass(className_).release();  // borrowed: the kept reference
     for (size_t i = 0; i < N; ++i) {
-      const Member& m = members_[i];
-      fresh->ids[i] = m.kind == Member::kField ? static_cast<void*>(jni.field(fresh->cls, m.name, m.signature).id)
-                      : m.kind == Member::kMethod
-                          ? static_cast<void*>(jni.method(fresh->cls, m.name, m.signature).id)
-                          : static_cast<void*>(jni.staticMethod(fresh->cls, m.name, m.signature).id);
+      const java::Member& m = *members_[i];
+      fresh->members[i] = members_[i];
+      fresh->ids[i] = kinds_[i] == kField    ? static_cast<void*>(jni.field(fresh->cls, m).id)
+                      : kinds_[i] == kMethod ? static_cast<void*>(jni.method(fresh->cls, m).id)
+                                             : static_cast<void*>(jni.staticMethod(fresh->cls, m).id);
     }
     // Earlier resolutions stay allocated: another thread may still be reading one.
     const Resolved* kept = keep(std::move(fresh));
@@ -185,7 +191,8 @@ class ClassMembers {
   }
 
   const char* className_;
-  Member members_[N]{};
+  const java::Member* members_[N]{};
+  Kind kinds_[N]{};
   mutable std::atomic<const Resolved*> resolved_{nullptr};
 };
 

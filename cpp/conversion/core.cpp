@@ -36,7 +36,7 @@ struct Point {
 struct PointFields {
   explicit PointFields(const zel::Jni& jni) : PointFields(jni, jni.findClass(java::kPoint)) {}
   PointFields(const zel::Jni& jni, const LocalRef<jclass>& cls)
-      : x(jni.field(cls.get(), "x", java::kInt)), y(jni.field(cls.get(), "y", java::kInt)) {}
+      : x(jni.field(cls.get(), java::capture::kPointX)), y(jni.field(cls.get(), java::capture::kPointY)) {}
 
   Point read(const zel::Jni& jni, jobject point) const { return {jni.getInt(point, x), jni.getInt(point, y)}; }
 
@@ -96,9 +96,9 @@ class Extent {
 struct ItemHeaderMethods {
   explicit ItemHeaderMethods(const zel::Jni& jni) : ItemHeaderMethods(jni, jni.findClass(java::kCapturedResultItem)) {}
   ItemHeaderMethods(const zel::Jni& jni, const LocalRef<jclass>& cls)
-      : getType(jni.method(cls.get(), "getType", java::kReturnsInt)),
-        getTaskName(jni.method(cls.get(), "getTaskName", java::kReturnsString)),
-        getTargetROIDefName(jni.method(cls.get(), "getTargetROIDefName", java::kReturnsString)) {}
+      : getType(jni.method(cls.get(), java::capture::kGetType)),
+        getTaskName(jni.method(cls.get(), java::capture::kGetTaskName)),
+        getTargetROIDefName(jni.method(cls.get(), java::capture::kGetTargetROIDefName)) {}
 
   zel::Method getType;
   zel::Method getTaskName;
@@ -127,7 +127,7 @@ void jQuadToJsObject(JNIEnv* env, jobject quad, JsonWriter& out) {
   if (quad != nullptr) {
     zel::Jni jni(env);
     LocalRef<jclass> cls = jni.findClass(java::kQuadrilateral);
-    LocalRef<jobject> points = jni.getObject(quad, jni.field(cls.get(), "points", java::kPointArray));
+    LocalRef<jobject> points = jni.getObject(quad, jni.field(cls.get(), java::members::kQuadPoints));
     out.key("points");
     if (!points) {
       out.undefined();
@@ -139,7 +139,7 @@ void jQuadToJsObject(JNIEnv* env, jobject quad, JsonWriter& out) {
         writePoint(p, out);
         extent.add(p);
       });
-      out.property("area", jni.call<jint>(quad, jni.method(cls.get(), "getArea", java::kReturnsInt)));
+      out.property("area", jni.call<jint>(quad, jni.method(cls.get(), java::capture::kGetArea)));
       out.key("centrePoint");
       extent.centre(out);
       out.key("boundingRect");
@@ -166,7 +166,7 @@ int jCapturedItemToJsObject(JNIEnv* env, jobject item, JsonWriter& out) {
 void jMatrixToJsArray(JNIEnv* env, jobject matrix, JsonWriter& out) {
   zel::Jni jni(env);
   LocalRef<jclass> cls = jni.findClass(java::kMatrix);
-  const zel::Method getValues = jni.method(cls.get(), "getValues", java::kGetValues);
+  const zel::Method getValues = jni.method(cls.get(), java::capture::kGetValues);
   LocalRef<jfloatArray> values = jni.newFloatArray(9);
   jni.call<void>(matrix, getValues, values.get());
   out.beginArray();
@@ -277,8 +277,8 @@ void JavaObjectReader::write(JsonWriter& out, const Property& property) const {
                              : static_cast<void*>(method(property.member, descriptorOf(property.as)).id));
 }
 
-LocalRef<jobject> JavaObjectReader::callObject(const char* getter, const char* signature) const {
-  return jni_.call<LocalRef<jobject>>(object_, method(getter, signature));
+LocalRef<jobject> JavaObjectReader::callObject(const java::Member& getter) const {
+  return jni_.call<LocalRef<jobject>>(object_, jni_.method(cls_, getter));
 }
 
 void JavaObjectReader::write(JsonWriter& out, const Property& p, void* id) const {

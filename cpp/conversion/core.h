@@ -103,7 +103,7 @@ class JavaObjectReader {
   // Writes the properties in order into the object being written.
   void write(JsonWriter& out, std::span<const Property> properties) const;
   void write(JsonWriter& out, const Property& property) const;
-  zel::LocalRef<jobject> callObject(const char* getter, const char* signature) const;
+  zel::LocalRef<jobject> callObject(const zel::java::Member& getter) const;
 
   const zel::Jni& jni() const { return jni_; }
   jclass cls() const { return cls_; }

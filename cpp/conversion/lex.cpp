@@ -25,11 +25,10 @@ constexpr Property kParsedResult[] = {
 // The keys of a java.util.HashMap, as an Object[]; null when the map gives no key set.
 LocalRef<jobject> keysOf(const zel::Jni& jni, jobject map) {
   LocalRef<jclass> mapClass = jni.findClass(capture::kHashMap);
-  LocalRef<jobject> keySet =
-      jni.call<LocalRef<jobject>>(map, jni.method(mapClass.get(), "keySet", capture::kReturnsSet));
+  LocalRef<jobject> keySet = jni.call<LocalRef<jobject>>(map, jni.method(mapClass.get(), capture::kKeySet));
   if (!keySet) return {};
   LocalRef<jclass> setClass = jni.findClass(capture::kSet);
-  return jni.call<LocalRef<jobject>>(keySet.get(), jni.method(setClass.get(), "toArray", capture::kReturnsObjectArray));
+  return jni.call<LocalRef<jobject>>(keySet.get(), jni.method(setClass.get(), capture::kToArray));
 }
 
 // One object per field name, with the field's value and status codes as the item gives them for that name. Keys
@@ -42,9 +41,9 @@ void writeParsedFields(const zel::Jni& jni, jobject item, jclass cls, jobject ma
   if (keys) {
     auto keyArray = static_cast<jobjectArray>(keys.get());
     LocalRef<jclass> stringClass = jni.findClass(capture::kJavaString);
-    const zel::Method getValue = jni.method(cls, "getFieldValue", capture::kStringToString);
-    const zel::Method getMappingStatus = jni.method(cls, "getFieldMappingStatus", capture::kStringToInt);
-    const zel::Method getValidationStatus = jni.method(cls, "getFieldValidationStatus", capture::kStringToInt);
+    const zel::Method getValue = jni.method(cls, capture::kGetFieldValue);
+    const zel::Method getMappingStatus = jni.method(cls, capture::kGetFieldMappingStatus);
+    const zel::Method getValidationStatus = jni.method(cls, capture::kGetFieldValidationStatus);
     const jsize count = jni.length(keyArray);
     for (jsize i = 0; i < count; ++i) {
       LocalRef<jobject> key = jni.element(keyArray, i);
@@ -70,7 +69,7 @@ void writeParsedFields(const zel::Jni& jni, jobject item, jclass cls, jobject ma
 
 void jParsedResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
   core::convertItem(env, item, capture::kParsedResultItem, kParsedResult, out, [&](const JavaObjectReader& parsed) {
-    LocalRef<jobject> map = parsed.callObject("getParsedFields", capture::kReturnsHashMap);
+    LocalRef<jobject> map = parsed.callObject(capture::kGetParsedFields);
     if (!map) return;
     out.key("parsedFields");
     writeParsedFields(parsed.jni(), item, parsed.cls(), map.get(), out);

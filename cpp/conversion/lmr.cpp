@@ -56,7 +56,7 @@ jsi::Object jCapturedResultToJsiObject(jsi::Runtime& rt, JNIEnv* env, jobject re
   core::JsonWriter out(rt);
   out.beginObject();
   core::JavaObjectReader(jni, result, cls.get()).write(out, kResultFields);
-  LocalRef<jobject> items = jni.getObject(result, jni.field(cls.get(), "items", java::kItemArray));
+  LocalRef<jobject> items = jni.getObject(result, jni.field(cls.get(), java::capture::kResultItems));
   out.key("items");
   if (items) {
     core::jObjectArrayToJsArray(jni, static_cast<jobjectArray>(items.get()), out, [&](jobject item) {

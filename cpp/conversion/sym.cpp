@@ -108,7 +108,7 @@ void writePatternRanges(const JavaObjectReader& details, core::JsonWriter& out) 
   for (const PatternRange& r : kRanges) {
     float lower = 0;
     float upper = 0;
-    LocalRef<jobject> range = details.callObject(r.getter, capture::kReturnsRange);
+    LocalRef<jobject> range = details.callObject({r.getter, capture::kReturnsRange});
     getUpperAndLowerFromJRange(details.jni().env(), range.get(), lower, upper);
     out.property(r.lowerProperty, static_cast<double>(lower));
     out.property(r.upperProperty, static_cast<double>(upper));
@@ -131,10 +131,10 @@ void writeDetails(const zel::Jni& jni, jobject details, core::JsonWriter& out) {
 
 void writeBase64Bytes(const JavaObjectReader& barcode, core::JsonWriter& out) {
   const zel::Jni& jni = barcode.jni();
-  LocalRef<jobject> bytes = barcode.callObject("getBytes", capture::kReturnsBytes);
+  LocalRef<jobject> bytes = barcode.callObject(capture::kGetBytes);
   if (!bytes) return;
   LocalRef<jclass> base64 = jni.findClass(capture::kBase64);
-  const zel::Method encode = jni.staticMethod(base64.get(), "encodeToString", capture::kEncodeToString);
+  const zel::Method encode = jni.staticMethod(base64.get(), capture::kEncodeToString);
   LocalRef<jobject> text = jni.callStatic(base64.get(), encode, bytes.get(), capture::kBase64NoWrap);
   if (!text) return;
   out.key("bytes");
@@ -143,7 +143,7 @@ void writeBase64Bytes(const JavaObjectReader& barcode, core::JsonWriter& out) {
 
 void writeEciSegments(const JavaObjectReader& barcode, core::JsonWriter& out) {
   const zel::Jni& jni = barcode.jni();
-  LocalRef<jobject> segments = barcode.callObject("getECISegments", capture::kReturnsEciSegments);
+  LocalRef<jobject> segments = barcode.callObject(capture::kGetECISegments);
   if (!segments) return;
   LocalRef<jclass> cls = jni.findClass(capture::kECISegment);
   out.key("eciSegments");
@@ -156,7 +156,7 @@ void writeEciSegments(const JavaObjectReader& barcode, core::JsonWriter& out) {
 float floatBound(const zel::Jni& jni, jobject bound, jclass floatClass) {
   if (bound == nullptr) return 0;
   if (!jni.isInstanceOf(bound, floatClass)) throw zel::Error("A barcode pattern range bound is not a java.lang.Float");
-  return jni.call<jfloat>(bound, jni.method(floatClass, "floatValue", capture::kReturnsFloat));
+  return jni.call<jfloat>(bound, jni.method(floatClass, capture::kFloatValue));
 }
 
 }  // namespace
@@ -168,10 +168,8 @@ void getUpperAndLowerFromJRange(JNIEnv* env, jobject range, float& lower, float&
   const zel::Jni jni(env);
   zel::LocalFrame frame(env, 16);
   LocalRef<jclass> rangeClass = jni.findClass(capture::kRange);
-  LocalRef<jobject> lowerBound =
-      jni.call<LocalRef<jobject>>(range, jni.method(rangeClass.get(), "getLower", capture::kReturnsComparable));
-  LocalRef<jobject> upperBound =
-      jni.call<LocalRef<jobject>>(range, jni.method(rangeClass.get(), "getUpper", capture::kReturnsComparable));
+  LocalRef<jobject> lowerBound = jni.call<LocalRef<jobject>>(range, jni.method(rangeClass.get(), capture::kGetLower));
+  LocalRef<jobject> upperBound = jni.call<LocalRef<jobject>>(range, jni.method(rangeClass.get(), capture::kGetUpper));
   LocalRef<jclass> floatClass = jni.findClass(capture::kFloat);
   lower = floatBound(jni, lowerBound.get(), floatClass.get());
   upper = floatBound(jni, upperBound.get(), floatClass.get());
@@ -181,7 +179,7 @@ void jBarcodeResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& o
   core::convertItem(env, item, capture::kBarcodeResultItem, kBarcode, out, [&](const JavaObjectReader& barcode) {
     writeBase64Bytes(barcode, out);
     writeEciSegments(barcode, out);
-    LocalRef<jobject> details = barcode.callObject("getDetails", capture::kReturnsDetails);
+    LocalRef<jobject> details = barcode.callObject(capture::kGetDetails);
     if (details) writeDetails(barcode.jni(), details.get(), out);
   });
 }

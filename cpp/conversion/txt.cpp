@@ -36,7 +36,7 @@ constexpr Property kCharacter[] = {
 
 void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
   core::convertItem(env, item, capture::kTextLineResultItem, kTextLine, out, [&](const JavaObjectReader& line) {
-    LocalRef<jobject> characters = line.callObject("getCharacterResults", capture::kReturnsCharacterResults);
+    LocalRef<jobject> characters = line.callObject(capture::kGetCharacterResults);
     out.key("characterResults");
     if (!characters) {
       out.beginArray();

@@ -26,16 +26,16 @@ enum ImageDataMember {
 };
 
 const ImageDataMembers::Resolved& imageData(const zel::Jni& jni) {
-  static const ImageDataMembers members(java::kImageData,
-                                        {
-                                            {"<init>", java::kImageDataConstructor, ImageDataMembers::Member::kMethod},
-                                            {"bytes", java::kBytes, ImageDataMembers::Member::kField},
-                                            {"width", java::kInt, ImageDataMembers::Member::kField},
-                                            {"height", java::kInt, ImageDataMembers::Member::kField},
-                                            {"stride", java::kInt, ImageDataMembers::Member::kField},
-                                            {"format", java::kInt, ImageDataMembers::Member::kField},
-                                            {"orientation", java::kInt, ImageDataMembers::Member::kField},
-                                        });
+  namespace m = java::members;
+  static const ImageDataMembers members(java::kImageData, {
+                                                              {m::kImageDataConstructor, ImageDataMembers::kMethod},
+                                                              {m::kImageBytes, ImageDataMembers::kField},
+                                                              {m::kImageWidth, ImageDataMembers::kField},
+                                                              {m::kImageHeight, ImageDataMembers::kField},
+                                                              {m::kImageStride, ImageDataMembers::kField},
+                                                              {m::kImageFormat, ImageDataMembers::kField},
+                                                              {m::kImageOrientation, ImageDataMembers::kField},
+                                                          });
   return members.get(jni);
 }
 
@@ -52,8 +52,8 @@ jobject getJImageDataFromHO(JNIEnv* env, const ImageDataHostObject& image) {
   LocalRef<jbyteArray> bytes;
   if (span.data != nullptr) bytes = jni.newByteArray(span.data, static_cast<jsize>(span.size));
   return jni
-      .newObject(members.cls, zel::Method{members.method(kConstructor), "ImageData.<init>"}, bytes.get(), image.width,
-                 image.height, image.stride, image.format, image.orientation, nullptr)
+      .newObject(members.cls, members.method(kConstructor), bytes.get(), image.width, image.height, image.stride,
+                 image.format, image.orientation, nullptr)
       .release();
 }
 
@@ -65,7 +65,7 @@ void getHOFromJImageData(JNIEnv* env, jobject jImage, ImageDataHostObject& image
   if (jImage == nullptr) return;
   zel::Jni jni(env);
   const ImageDataMembers::Resolved& members = imageData(jni);
-  const auto field = [&](ImageDataMember m) { return zel::Field{members.field(m), "ImageData field"}; };
+  const auto field = [&](ImageDataMember m) { return members.field(m); };
   LocalRef<jobject> bytes = jni.getObject(jImage, field(kBytesField));
   if (bytes) {
     auto array = static_cast<jbyteArray>(bytes.get());
@@ -89,12 +89,12 @@ jsi::Object jImageDataToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject jImage) 
 
 jsi::Value imageDataHOToBase64(ImageDataHostObject& image, jsi::Runtime& rt) {
   using UtilMembers = zel::ClassMembers<1>;
-  static const UtilMembers kImageUtil(
-      java::module::kImageUtil, {{"imageData2base64", java::kImageDataToString, UtilMembers::Member::kStaticMethod}});
+  static const UtilMembers kImageUtil(java::module::kImageUtil,
+                                      {{java::members::kImageData2base64, UtilMembers::kStaticMethod}});
   zel::JavaEnv scope;
   const zel::Jni& jni = scope.jni();
   const UtilMembers::Resolved& util = kImageUtil.get(jni);
   LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
-  LocalRef<jobject> text = jni.callStatic(util.cls, zel::Method{util.method(0), "imageData2base64"}, jImage.get());
+  LocalRef<jobject> text = jni.callStatic(util.cls, util.method(0), jImage.get());
   return jsiConversion::core::jStringToJsString(rt, scope.env(), text.get());
 }

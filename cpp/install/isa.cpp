@@ -19,19 +19,18 @@ namespace {
 
 using ModuleMembers = zel::ClassMembers<1>;
 const ModuleMembers kAdapterModule(java::module::kImageSourceAdapterModule,
-                                   {{"getISA", java::kGetISA, ModuleMembers::Member::kStaticMethod}});
+                                   {{java::members::kGetISA, ModuleMembers::kStaticMethod}});
 
 using AdapterMembers = zel::ClassMembers<2>;
 enum AdapterMember { kAddImageToBufferMethod, kGetImageMethod };
-const AdapterMembers kAdapter(java::kImageSourceAdapter,
-                              {{"addImageToBuffer", java::kTakesImage, AdapterMembers::Member::kMethod},
-                               {"getImage", java::kReturnsImage, AdapterMembers::Member::kMethod}});
+const AdapterMembers kAdapter(java::kImageSourceAdapter, {{java::members::kAddImageToBuffer, AdapterMembers::kMethod},
+                                                          {java::members::kGetImage, AdapterMembers::kMethod}});
 
 // The adapter registered under `name`, or null.
 LocalRef<jobject> findAdapter(const zel::Jni& jni, const std::u16string& name) {
   const ModuleMembers::Resolved& module = kAdapterModule.get(jni);
   LocalRef<jstring> javaName = jni.newString(name);
-  return jni.callStatic(module.cls, zel::Method{module.method(0), "getISA"}, javaName.get());
+  return jni.callStatic(module.cls, module.method(0), javaName.get());
 }
 
 }  // namespace
@@ -41,7 +40,7 @@ void addImageToBuffer(ImageDataHostObject& image, const std::u16string& adapterN
   const zel::Jni& jni = scope.jni();
   LocalRef<jobject> adapter = findAdapter(jni, adapterName);
   if (!adapter) return;
-  const zel::Method add{kAdapter.get(jni).method(kAddImageToBufferMethod), "addImageToBuffer"};
+  const zel::Method add = kAdapter.get(jni).method(kAddImageToBufferMethod);
   LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
   jni.call<void>(adapter.get(), add, jImage.get());
 }
@@ -52,7 +51,7 @@ ImageDataHostObject getImage(const std::u16string& adapterName) {
   ImageDataHostObject image;
   LocalRef<jobject> adapter = findAdapter(jni, adapterName);
   if (!adapter) return image;
-  const zel::Method get{kAdapter.get(jni).method(kGetImageMethod), "getImage"};
+  const zel::Method get = kAdapter.get(jni).method(kGetImageMethod);
   LocalRef<jobject> jImage = jni.call<LocalRef<jobject>>(adapter.get(), get);
   jsiConversion::core::getHOFromJImageData(scope.env(), jImage.get(), image);
   return image;
