@@ -79,26 +79,14 @@ void JsonWriter::afterValue() {
   if (containers_.back().isArray) ++containers_.back().count;
 }
 
-void JsonWriter::beginObject() {
+void JsonWriter::open(bool isArray) {
   beforeValue();
-  json_.push(u'{');
-  containers_.push_back({false});
+  json_.push(isArray ? u'[' : u'{');
+  containers_.push_back({isArray});
 }
 
-void JsonWriter::endObject() {
-  json_.push(u'}');
-  containers_.pop_back();
-  afterValue();
-}
-
-void JsonWriter::beginArray() {
-  beforeValue();
-  json_.push(u'[');
-  containers_.push_back({true});
-}
-
-void JsonWriter::endArray() {
-  json_.push(u']');
+void JsonWriter::close() {
+  json_.push(containers_.back().isArray ? u']' : u'}');
   containers_.pop_back();
   afterValue();
 }

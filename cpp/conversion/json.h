@@ -29,10 +29,10 @@ class JsonWriter {
   JsonWriter& operator=(const JsonWriter&) = delete;
 
   // Containers. A value inside an object follows its key; inside an array, values follow each other.
-  void beginObject();
-  void endObject();
-  void beginArray();
-  void endArray();
+  void beginObject() { open(false); }
+  void endObject() { close(); }
+  void beginArray() { open(true); }
+  void endArray() { close(); }
   void emptyObject() {
     beginObject();
     endObject();
@@ -82,6 +82,8 @@ class JsonWriter {
   void write(std::int32_t value) { integer(value); }
   void write(std::u16string_view value) { text(value); }
 
+  void open(bool isArray);
+  void close();
   void beforeValue();
   void afterValue();
   // Writes null here, and an entry for the value to set here later: [kind, value, ...path].
