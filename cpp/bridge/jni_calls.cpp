@@ -1,5 +1,6 @@
 #include "bridge/jni_calls.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -33,6 +34,56 @@ std::string describe(JNIEnv* env, jthrowable throwable) {
   return javaText(env, text.get());
 }
 
+// Lookups already made, readable without a lock: a fixed table of slots filled once each (under the cache's lock)
+// and never changed again. A key is up to three addresses (a class, a name, a descriptor: the names are constants,
+// so an address names one text) and a loader generation.
+class FastSlots {
+ public:
+  void* find(const void* a, const void* b, const void* c, std::uint64_t generation) const {
+    for (size_t i = start(a, b, c, generation), n = 0; n < kProbes; ++n, i = (i + 1) % kSlots) {
+      const Slot& slot = slots_[i];
+      if (!slot.ready.load(std::memory_order_acquire)) return nullptr;
+      if (slot.a == a && slot.b == b && slot.c == c && slot.generation == generation) return slot.value;
+    }
+    return nullptr;
+  }
+  // Under the cache's lock. A full neighbourhood keeps nothing: the locked path still answers.
+  void keep(const void* a, const void* b, const void* c, std::uint64_t generation, void* value) {
+    for (size_t i = start(a, b, c, generation), n = 0; n < kProbes; ++n, i = (i + 1) % kSlots) {
+      Slot& slot = slots_[i];
+      if (slot.ready.load(std::memory_order_relaxed)) {
+        if (slot.a == a && slot.b == b && slot.c == c && slot.generation == generation) return;
+        continue;
+      }
+      slot.a = a;
+      slot.b = b;
+      slot.c = c;
+      slot.generation = generation;
+      slot.value = value;
+      slot.ready.store(true, std::memory_order_release);
+      return;
+    }
+  }
+
+ private:
+  static constexpr size_t kSlots = 4096;
+  static constexpr size_t kProbes = 16;
+  struct Slot {
+    std::atomic<bool> ready{false};
+    const void* a = nullptr;
+    const void* b = nullptr;
+    const void* c = nullptr;
+    std::uint64_t generation = 0;
+    void* value = nullptr;
+  };
+  static size_t start(const void* a, const void* b, const void* c, std::uint64_t generation) {
+    const auto h = std::hash<const void*>();
+    return (h(a) * 31 ^ h(b) * 131 ^ h(c) * 1031 ^ static_cast<size_t>(generation) * 7919) % kSlots;
+  }
+
+  Slot slots_[kSlots];
+};
+
 // Classes and member IDs, looked up once. A class is kept as a global reference for the life of the process, per
 // generation of the module classes' loader (a module of another loader makes every class be looked up anew, so
 // classes and IDs of one loader are never used with another's). Member IDs are kept per class global reference:
@@ -41,10 +92,14 @@ std::string describe(JNIEnv* env, jthrowable throwable) {
 class LookupCache {
  public:
   jclass cls(std::uint64_t generation, const char* name) {
+    if (void* fast = fast_.find(nullptr, name, nullptr, generation)) return static_cast<jclass>(fast);
     std::lock_guard lock(mutex_);
     // By the name's address first (the names are constants), checked against the name's text.
     auto byAddress = classesByAddress_.find(AddressKey{generation, name});
-    if (byAddress != classesByAddress_.end() && byAddress->second.name == name) return byAddress->second.cls;
+    if (byAddress != classesByAddress_.end() && byAddress->second.name == name) {
+      fast_.keep(nullptr, name, nullptr, generation, byAddress->second.cls);
+      return byAddress->second.cls;
+    }
     auto byName = classes_.find(ClassKey{generation, name});
     if (byName == classes_.end()) return nullptr;
     classesByAddress_.insert_or_assign(AddressKey{generation, name}, NamedClass{name, byName->second});
@@ -64,12 +119,15 @@ class LookupCache {
   }
   // A member ID of a kept class, or null when not known yet.
   void* member(jclass cls, const char* name, const char* signature) {
+    if (void* fast = fast_.find(cls, name, signature, 0)) return fast;
     std::lock_guard lock(mutex_);
     auto it = members_.find(MemberKey{cls, name, signature});
     if (it == members_.end()) return nullptr;
     // The key holds the strings' addresses; a different text at a reused address is not the same member.
     const Member& m = it->second;
-    return m.name == name && m.signature == signature ? m.id : nullptr;
+    if (m.name != name || m.signature != signature) return nullptr;
+    fast_.keep(cls, name, signature, 0, m.id);
+    return m.id;
   }
   void keepMember(jclass cls, const char* name, const char* signature, void* id) {
     std::lock_guard lock(mutex_);
@@ -121,6 +179,7 @@ class LookupCache {
   };
 
   std::mutex mutex_;
+  FastSlots fast_;
   std::unordered_map<ClassKey, jclass, ClassKeyHash> classes_;
   std::unordered_map<AddressKey, NamedClass, AddressKeyHash> classesByAddress_;
   std::unordered_map<jclass, bool> known_;
