@@ -1,7 +1,7 @@
 // The library end to end: JS images in and out of Java, base64 through Java, a capture, and the captured result.
 
 const installed = Object.getOwnPropertyNames(globalThis).filter(
-  (name) => typeof globalThis[name] === 'function' &&
+  (name) => typeof Reflect.get(globalThis, name) === 'function' &&
             /^(imageDataToBase64|isa|capture|lmr_|getCurrent|editorView_|imageIO_|imageDrawer_|imageProcessor_)/.test(name));
 console.log(installed.length + ' library functions installed');
 

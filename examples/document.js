@@ -14,20 +14,22 @@ if (result.errorCode !== 0) {
   throw new Error(`cannot read ${input}: ${result.errorMessage} (error ${result.errorCode})`);
 }
 const quad = result.items.find((item) => item.type === 8);
-if (!quad) {
+if (!quad || !quad.location.points) {
   console.log(`${input}: no document page found`);
 } else {
   const corners = quad.location.points.map((p) => `(${p.x},${p.y})`).join(' ');
   console.log(`${input}: page at ${corners}, confidence ${quad.confidenceAsDocumentBoundary}`);
 
   const photo = lmr_getOriginalImage(result.originalImageHashId);
+  if (!photo) throw new Error(`the router no longer holds the photo of ${input}`);
   const outlined = imageDrawer_drawOnImage(photo, [quad.location], 0xffffffff | 0, 5);
   const deskewed = getCurrentDeskewedImages()[0];
   const enhanced = getCurrentEnhancedImages()[0];
   // The page's QR code, read from the straightened page.
-  for (const b of captureImageData(enhanced, 'ReadBarcodes:QR_CODE').items) {
+  for (const b of captureImageData(enhanced, 'ReadBarcodes:QR_CODE').items.filter((item) => item.type === 2)) {
     console.log(`on the page: ${b.formatString} "${b.text}"`);
   }
+  /** @type {Array<[string, import('../types').ImageDataHostObject]>} */
   const files = [[`${prefix}.outlined.png`, outlined], [`${prefix}.deskewed.png`, deskewed],
                  [`${prefix}.enhanced.png`, enhanced]];
   for (const [path, image] of files) {

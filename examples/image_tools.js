@@ -3,22 +3,27 @@
 //
 //   zel-host examples/image_tools.js [IMAGE]     (default: a bundled sample)
 
-const describe = (image) =>
-  image === undefined ? 'undefined'
-    : `${image.width}x${image.height} stride ${image.stride} format ${image.format}` +
-      (image.bufferSize <= 16 ? ` bytes [${Array.from(new Uint8Array(image.buffer)).join(',')}]` : '');
+// An image host object or a plain image: its numbers, and its bytes when they are few.
+/** @param {import('../types').ImageInput | undefined} image */
+const describe = (image) => {
+  if (image === undefined) return 'undefined';
+  const bytes = new Uint8Array(image.buffer ?? new ArrayBuffer(0));
+  return `${image.width}x${image.height} stride ${image.stride} format ${image.format}` +
+         (bytes.length <= 16 ? ` bytes [${bytes.join(',')}]` : '');
+};
 
 const sample = scriptArgs[0] || `${zelHost.samplesDir}/sym-00-qr_code.png`;
 const temp = `${zelHost.tempDir}/zel-image-tools`;
 
 // Captures from a file and from its bytes; the original image of a capture.
 const fromFile = captureFile(sample, 'ReadSingleBarcode');
-console.log('captureFile:', fromFile.items.map((b) => `${b.formatString} "${b.text}"`));
+console.log('captureFile:', fromFile.items.filter((item) => item.type === 2).map((b) => `${b.formatString} "${b.text}"`));
 const photo = lmr_getOriginalImage(fromFile.originalImageHashId);
+if (!photo) throw new Error(`the router no longer holds the image of ${sample}`);
 console.log('original image:', describe(photo));
 const png = imageIO_saveToMemory(photo, 0);
 console.log('imageIO_saveToMemory (PNG):', png.byteLength, 'bytes');
-console.log('captureFileBytes:', captureFileBytes(png, 'ReadBarcodes:QR_CODE').items.map((b) => b.formatString));
+console.log('captureFileBytes:', captureFileBytes(png, 'ReadBarcodes:QR_CODE').items.map((b) => b.type === 2 && b.formatString));
 console.log('captureFile of a missing file:', JSON.stringify(captureFile('/nonexistent/zel.png', '')));
 
 // A 4x2 RGB image: red, green, blue, white / black, gray 100, gray 200, yellow.
@@ -38,7 +43,7 @@ console.log('imageIO_readFromMemory (BMP):', describe(imageIO_readFromMemory(ima
 try {
   imageIO_saveToFile(rgb, path, false);
 } catch (e) {
-  console.log('saving over an existing file without overwrite threw:', e.message);
+  console.log('saving over an existing file without overwrite threw:', e instanceof Error ? e.message : e);
 }
 
 // Drawing and processing: each result is a new image host object; the input is unchanged.
@@ -61,6 +66,6 @@ for (const bad of [() => imageIO_readFromFile('/nonexistent/zel-example.png'),
   try {
     bad();
   } catch (e) {
-    console.log('error:', e.message);
+    console.log('error:', e instanceof Error ? e.message : e);
   }
 }

@@ -16,11 +16,14 @@ if (result.errorCode !== 0) {
 const barcodes = result.items.filter((item) => item.type === 2);
 
 // A readable table: one row per barcode.
-const corners = (quad) => quad.points.map((p) => `(${p.x},${p.y})`).join(' ');
+/** @param {import('../types').ResultQuadrilateral} quad */
+const corners = (quad) => (quad.points ?? []).map((p) => `(${p.x},${p.y})`).join(' ');
+/** @param {string} text */
 const printable = (text) => text.replace(/[\u0000-\u001f\u007f-\u009f]/g, (c) => `\\x${c.charCodeAt(0).toString(16).padStart(2, '0')}`);
 const rows = [['#', 'format', 'text', 'corners (clockwise from top-left)']].concat(
     barcodes.map((b, i) => [String(i + 1), b.formatString, printable(b.text), corners(b.location)]));
 const widths = rows[0].map((_, c) => Math.max(...rows.map((r) => r[c].length)));
+/** @param {string[]} r */
 const line = (r) => r.map((cell, c) => cell.padEnd(widths[c])).join('  ').trimEnd();
 console.log(`${input}: ${barcodes.length} barcode(s)`);
 console.log(line(rows[0]));
@@ -29,6 +32,8 @@ rows.slice(1).forEach((r) => console.log(line(r)));
 
 // Outlines in green on a colour copy (a gray image becomes RGBA here, in JS), saved as PNG.
 const image = lmr_getOriginalImage(result.originalImageHashId);
+if (!image) throw new Error(`the router no longer holds the image of ${input}`);
+/** @type {import('../types').ImageInput} */
 let canvas = image;
 if (image.format === 0) {
   const gray = new Uint8Array(image.buffer);
@@ -44,7 +49,8 @@ if (image.format === 0) {
             buffer: rgba.buffer};
 }
 // The colour is ARGB as a signed 32-bit number (the library saturates larger numbers): opaque green.
-const annotated = imageDrawer_drawOnImage(canvas, barcodes.map((b) => b.location), 0xff00c040 | 0, 3);
+const outlines = barcodes.map((b) => b.location).filter((location) => location.points !== undefined);
+const annotated = imageDrawer_drawOnImage(canvas, outlines, 0xff00c040 | 0, 3);
 imageIO_saveToFile(annotated, output, true);
 annotated.release();
 image.release();

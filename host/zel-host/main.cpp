@@ -1,7 +1,10 @@
 // zel-host: runs a JS script against the library on a desktop: a JavaScriptCore runtime behind JSI, an in-process
 // JVM holding the package's Java half, and the library's JS functions installed through the Java modules' exports.
 //
-//   zel-host [--classpath PATH] [--check-jni] SCRIPT.js [ARG...]
+//   zel-host [--classpath PATH] [--router CLASS] [--check-jni] SCRIPT.js [ARG...]
+//
+// `--router` constructs CLASS (a subclass of the bundled router module, on the class path) as the router module, in
+// place of the bundled one.
 //
 // The library and the Java half are found relative to this program's own file (a build folder moved or copied
 // elsewhere uses its own). The script sees `scriptArgs` (the ARGs, strings) and `zelHost` ({args, script, dir: this
@@ -30,9 +33,10 @@ namespace jsi = facebook::jsi;
 namespace {
 
 // The Java module classes, whose exports install the JS functions.
+constexpr const char* kRouterClass = "com.norvantic.reactnativelib.lmr.LumoraRouterModuleImpl";
 constexpr const char* kModuleClasses[] = {
     "com.norvantic.reactnativelib.core.ImageSourceAdapterModuleImpl",
-    "com.norvantic.reactnativelib.lmr.LumoraRouterModuleImpl",
+    kRouterClass,
     "com.norvantic.reactnativelib.vwr.ImageEditorViewModuleImpl",
     "com.norvantic.reactnativelib.utility.ImageManagerModuleImpl",
 };
@@ -66,14 +70,15 @@ constexpr const char* kConsole = R"js(
 )js";
 
 struct Options {
-  std::string classPath;  // empty: the bundled Java half
+  std::string classPath;    // empty: the bundled Java half
+  std::string routerClass;  // empty: the bundled router module
   bool checkJni = false;
   std::string script;
   std::vector<std::string> scriptArgs;
 };
 
 int usage() {
-  std::cerr << "usage: zel-host [--classpath PATH] [--check-jni] SCRIPT.js [ARG...]\n";
+  std::cerr << "usage: zel-host [--classpath PATH] [--router CLASS] [--check-jni] SCRIPT.js [ARG...]\n";
   return 2;
 }
 
@@ -85,6 +90,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.scriptArgs.push_back(arg);
     } else if (arg == "--classpath" && i + 1 < argc) {
       options.classPath = argv[++i];
+    } else if (arg == "--router" && i + 1 < argc) {
+      options.routerClass = argv[++i];
     } else if (arg == "--check-jni") {
       options.checkJni = true;
     } else if (!arg.empty() && arg[0] != '-') {
@@ -170,7 +177,8 @@ int main(int argc, char** argv) {
     installConsole(*runtime);
     installHostGlobals(*runtime, options, dir);
     for (const char* className : kModuleClasses) {
-      jobject module = jvm.newInstance(className);
+      const bool replaced = className == kRouterClass && !options.routerClass.empty();
+      jobject module = jvm.newInstance(replaced ? options.routerClass : std::string(className));
       jvm.nativeInstall(module, static_cast<jlong>(reinterpret_cast<std::uintptr_t>(runtime.get())));
     }
 
