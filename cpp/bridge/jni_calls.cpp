@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "bridge/fast_slots.h"
 #include "bridge/java_env.h"
 #include "bridge/registry.h"
 #include "bridge/utf.h"
@@ -33,56 +34,6 @@ std::string describe(JNIEnv* env, jthrowable throwable) {
   }
   return javaText(env, text.get());
 }
-
-// Lookups already made, readable without a lock: a fixed table of slots filled once each (under the cache's lock)
-// and never changed again. A key is up to three addresses (a class, a name, a descriptor: the names are constants,
-// so an address names one text) and a loader generation.
-class FastSlots {
- public:
-  void* find(const void* a, const void* b, const void* c, std::uint64_t generation) const {
-    for (size_t i = start(a, b, c, generation), n = 0; n < kProbes; ++n, i = (i + 1) % kSlots) {
-      const Slot& slot = slots_[i];
-      if (!slot.ready.load(std::memory_order_acquire)) return nullptr;
-      if (slot.a == a && slot.b == b && slot.c == c && slot.generation == generation) return slot.value;
-    }
-    return nullptr;
-  }
-  // Under the cache's lock. A full neighbourhood keeps nothing: the locked path still answers.
-  void keep(const void* a, const void* b, const void* c, std::uint64_t generation, void* value) {
-    for (size_t i = start(a, b, c, generation), n = 0; n < kProbes; ++n, i = (i + 1) % kSlots) {
-      Slot& slot = slots_[i];
-      if (slot.ready.load(std::memory_order_relaxed)) {
-        if (slot.a == a && slot.b == b && slot.c == c && slot.generation == generation) return;
-        continue;
-      }
-      slot.a = a;
-      slot.b = b;
-      slot.c = c;
-      slot.generation = generation;
-      slot.value = value;
-      slot.ready.store(true, std::memory_order_release);
-      return;
-    }
-  }
-
- private:
-  static constexpr size_t kSlots = 4096;
-  static constexpr size_t kProbes = 16;
-  struct Slot {
-    std::atomic<bool> ready{false};
-    const void* a = nullptr;
-    const void* b = nullptr;
-    const void* c = nullptr;
-    std::uint64_t generation = 0;
-    void* value = nullptr;
-  };
-  static size_t start(const void* a, const void* b, const void* c, std::uint64_t generation) {
-    const auto h = std::hash<const void*>();
-    return (h(a) * 31 ^ h(b) * 131 ^ h(c) * 1031 ^ static_cast<size_t>(generation) * 7919) % kSlots;
-  }
-
-  Slot slots_[kSlots];
-};
 
 // Classes and member IDs, looked up once. A class is kept as a global reference for the life of the process, per
 // generation of the module classes' loader (a module of another loader makes every class be looked up anew, so
@@ -179,12 +130,21 @@ class LookupCache {
   };
 
   std::mutex mutex_;
-  FastSlots fast_;
+  FastSlots& fast_ = fastSlots();
   std::unordered_map<ClassKey, jclass, ClassKeyHash> classes_;
   std::unordered_map<AddressKey, NamedClass, AddressKeyHash> classesByAddress_;
   std::unordered_map<jclass, bool> known_;
   std::unordered_map<MemberKey, Member, MemberKeyHash> members_;
 };
+
+}  // namespace
+
+FastSlots& fastSlots() {
+  static auto* slots = new FastSlots();
+  return *slots;
+}
+
+namespace {
 
 LookupCache& lookupCache() {
   static auto* cache = new LookupCache();  // lives as long as the global references it holds

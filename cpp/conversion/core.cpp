@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "bridge/fast_slots.h"
 #include "bridge/java_names.h"
 #include "bridge/jni_calls.h"
 #include "image/image_bridge.h"
@@ -248,11 +249,18 @@ const std::vector<void*>& tableIds(const zel::Jni& jni, jclass cls, std::span<co
   };
   static std::mutex mutex;
   static auto* tables = new std::unordered_map<Key, std::unique_ptr<std::vector<void*>>, KeyHash>();
+  static const char kTag = 0;  // tells these slots from the class and member lookups
   const Key key{table.data(), cls};
+  if (void* ids = zel::fastSlots().find(&kTag, table.data(), cls, table.size())) {
+    return *static_cast<const std::vector<void*>*>(ids);
+  }
   {
     std::lock_guard lock(mutex);
     auto it = tables->find(key);
-    if (it != tables->end() && it->second->size() == table.size()) return *it->second;
+    if (it != tables->end() && it->second->size() == table.size()) {
+      zel::fastSlots().keep(&kTag, table.data(), cls, table.size(), it->second.get());
+      return *it->second;
+    }
   }
   auto ids = std::make_unique<std::vector<void*>>();
   for (const Property& p : table) {
@@ -261,6 +269,7 @@ const std::vector<void*>& tableIds(const zel::Jni& jni, jclass cls, std::span<co
   }
   std::lock_guard lock(mutex);
   auto [it, inserted] = tables->try_emplace(key, std::move(ids));
+  zel::fastSlots().keep(&kTag, table.data(), cls, table.size(), it->second.get());
   return *it->second;
 }
 

@@ -69,12 +69,12 @@ void JsonWriter::beforeValue() {
   if (array.count > 0) json_.push(u',');
   Step step;
   step.index = array.count;
-  step.isIndex = true;
   path_.push_back(step);
 }
 
 void JsonWriter::afterValue() {
   if (containers_.empty()) return;
+  if (path_.back().textKey != Step::kNone) textKeys_.pop_back();
   path_.pop_back();
   if (containers_.back().isArray) ++containers_.back().count;
 }
@@ -107,9 +107,10 @@ void JsonWriter::key(std::u16string_view name) {
   if (object.count++ > 0) json_.push(u',');
   quoted(json_, name);
   json_.push(u':');
+  textKeys_.emplace_back(name);
   Step step;
-  step.textKey = name;
-  path_.push_back(std::move(step));
+  step.textKey = textKeys_.size() - 1;
+  path_.push_back(step);
 }
 
 void JsonWriter::null() {
@@ -189,16 +190,16 @@ void JsonWriter::late(Late kind, std::string_view value) {
   }
   for (const Step& step : path_) {
     late_.push(u',');
-    if (step.isIndex) {
-      char digits[24];
-      const char* end = std::to_chars(digits, digits + sizeof digits, step.index).ptr;
-      ascii(late_, std::string_view(digits, static_cast<size_t>(end - digits)));
-    } else if (step.asciiKey != nullptr) {
+    if (step.asciiKey != nullptr) {
       late_.push(u'"');
       ascii(late_, step.asciiKey);
       late_.push(u'"');
+    } else if (step.textKey != Step::kNone) {
+      quoted(late_, textKeys_[step.textKey]);
     } else {
-      quoted(late_, step.textKey);
+      char digits[24];
+      const char* end = std::to_chars(digits, digits + sizeof digits, step.index).ptr;
+      ascii(late_, std::string_view(digits, static_cast<size_t>(end - digits)));
     }
   }
   late_.push(u']');

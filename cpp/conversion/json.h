@@ -66,10 +66,10 @@ class JsonWriter {
  private:
   // One step from a value to a value inside it: a key of the library's own, a key from Java text, or an index.
   struct Step {
-    const char* asciiKey = nullptr;
-    std::u16string textKey;
-    size_t index = 0;
-    bool isIndex = false;
+    const char* asciiKey = nullptr;  // or
+    size_t textKey = kNone;          // an entry of textKeys_, or
+    size_t index = 0;                // an index, when both are unset
+    static constexpr size_t kNone = static_cast<size_t>(-1);
   };
   struct Container {
     bool isArray;
@@ -98,7 +98,8 @@ class JsonWriter {
   size_t lateCount_ = 0;
   std::vector<ImageDataHostObject> images_;
   std::vector<Container> containers_;
-  std::vector<Step> path_;  // the place of the value being written
+  std::vector<Step> path_;                // the place of the value being written
+  std::vector<std::u16string> textKeys_;  // the Java-text keys on the path, innermost last
   std::u16string scratch_;
 };
 
