@@ -4,6 +4,7 @@
 
 #include <jsi/jsi.h>
 
+#include <mutex>
 #include <string>
 
 #include "bridge/install.h"
@@ -26,10 +27,50 @@ enum AdapterMember { kAddImageToBufferMethod, kGetImageMethod };
 const AdapterMembers kAdapter(java::kImageSourceAdapter, {{java::members::kAddImageToBuffer, AdapterMembers::kMethod},
                                                           {java::members::kGetImage, AdapterMembers::kMethod}});
 
+// Java strings of the adapter names used last: an app asks the same few sources for an image on every frame, and a new
+// Java string per call would cost as much as the rest of the call. Java strings are immutable, so one may serve any
+// number of calls; each caller gets a local reference of its own, made under the lock.
+class AdapterNames {
+ public:
+  LocalRef<jstring> get(const zel::Jni& jni, const std::u16string& name) {
+    JNIEnv* env = jni.env();
+    {
+      std::lock_guard lock(mutex_);
+      for (const Entry& e : entries_) {
+        if (e.name == name) return {env, static_cast<jstring>(env->NewLocalRef(e.string))};
+      }
+    }
+    LocalRef<jstring> made = jni.newString(name);
+    auto global = static_cast<jstring>(env->NewGlobalRef(made.get()));
+    if (global == nullptr) return made;
+    std::lock_guard lock(mutex_);
+    Entry& slot = entries_[next_];
+    next_ = (next_ + 1) % kEntries;
+    if (slot.string != nullptr) env->DeleteGlobalRef(slot.string);
+    slot = {name, global};
+    return made;
+  }
+
+ private:
+  static constexpr size_t kEntries = 8;
+  struct Entry {
+    std::u16string name;
+    jstring string = nullptr;  // a global reference
+  };
+  std::mutex mutex_;
+  Entry entries_[kEntries];
+  size_t next_ = 0;
+};
+
+AdapterNames& adapterNames() {
+  static auto* names = new AdapterNames();  // its global references live as long as the process
+  return *names;
+}
+
 // The adapter registered under `name`, or null.
 LocalRef<jobject> findAdapter(const zel::Jni& jni, const std::u16string& name) {
   const ModuleMembers::Resolved& module = kAdapterModule.get(jni);
-  LocalRef<jstring> javaName = jni.newString(name);
+  LocalRef<jstring> javaName = adapterNames().get(jni, name);
   return jni.callStatic(module.cls, module.method(0), javaName.get());
 }
 
