@@ -30,24 +30,12 @@
 #include <thread>
 #include <vector>
 
+#include "sanitizer_options.h"
 #include "zel/engine.h"
 #include "zel/jni_refs.h"
 #include "zel/jvm.h"
 
 extern char** environ;
-
-// The sanitizers' settings for a program with an in-process JVM (see tests/support/harness.cpp).
-extern "C" {
-__attribute__((visibility("default"), used)) const char* __asan_default_options() {
-  return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=1";
-}
-__attribute__((visibility("default"), used)) const char* __lsan_default_options() {
-  return "suppressions=" ZEL_LSAN_SUPPRESSIONS ":print_suppressions=0";
-}
-__attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
-  return "print_stacktrace=1:halt_on_error=1";
-}
-}
 
 namespace jsi = facebook::jsi;
 

@@ -8,28 +8,13 @@
 #include <thread>
 
 #include "prelude.js.h"
+#include "sanitizer_options.h"
 #include "zel/engine.h"
 #include "zel/jni_refs.h"
 
 namespace jsi = facebook::jsi;
 using zel::jvm::GlobalRef;
 using zel::jvm::LocalRef;
-
-// Sanitizer settings every test program needs with an in-process JVM, built in so that a test runs the same from
-// CTest and from a shell (options in the environment still take precedence). HotSpot takes SIGSEGV for its own
-// implicit null checks, so AddressSanitizer must leave that signal alone; LeakSanitizer must skip the JVM's own
-// allocations. The sanitizers call these hooks at start-up; without sanitizers nothing calls them.
-extern "C" {
-__attribute__((visibility("default"), used)) const char* __asan_default_options() {
-  return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=1";
-}
-__attribute__((visibility("default"), used)) const char* __lsan_default_options() {
-  return "suppressions=" ZEL_LSAN_SUPPRESSIONS ":print_suppressions=0";
-}
-__attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
-  return "print_stacktrace=1:halt_on_error=1";
-}
-}
 
 namespace zel::test {
 namespace {
