@@ -51,16 +51,69 @@ constexpr const char* kResultBuilder = R"js(
 })
 )js";
 
+// Reads a plain image's properties in the order and the way the library always has (each tested with `in`, then
+// read), stopping at the first number property that holds no number. One call in place of a dozen into the engine.
+// The numbers reach `out` only when the function returns: a getter may call the library, and so this function, again.
+constexpr const char* kImageReader = R"js(
+(function (out) {
+  'use strict';
+  const names = ['width', 'height', 'stride', 'format', 'orientation'];
+  return function readImage(o) {
+    const read = [0, 0, 0, 0, 0];
+    let present = 0;
+    let wrong = -1;
+    let result;
+    for (let i = 0; i < 5; i++) {
+      const name = names[i];
+      if (!(name in o)) continue;
+      const v = o[name];
+      present |= 1 << i;
+      if (typeof v !== 'number') {
+        wrong = i;
+        result = v;
+        break;
+      }
+      read[i] = v;
+    }
+    if (wrong < 0 && 'buffer' in o) {
+      present |= 32;
+      result = o.buffer;
+    }
+    for (let i = 0; i < 5; i++) out[i] = read[i];
+    out[5] = present;
+    out[6] = wrong;
+    return result;
+  };
+})
+)js";
+// The numbers the image reader writes, in memory of the library's own that JS sees as a Float64Array.
+class ImageNumbers final : public jsi::MutableBuffer {
+ public:
+  size_t size() const override { return sizeof values_; }
+  uint8_t* data() override { return reinterpret_cast<uint8_t*>(values_); }
+
+ private:
+  double values_[8] = {};
+};
+
+jsi::Function makeFunction(jsi::Runtime& rt, const char* source, const char* name, const jsi::Value* args,
+                           size_t count) {
+  jsi::Function make =
+      rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(source), name).asObject(rt).asFunction(rt);
+  return make.call(rt, args, count).asObject(rt).asFunction(rt);
+}
+
+jsi::Function makeImageReader(jsi::Runtime& rt, const std::shared_ptr<jsi::MutableBuffer>& numbers) {
+  jsi::Function float64Array = rt.global().getPropertyAsFunction(rt, "Float64Array");
+  const jsi::Value view = float64Array.callAsConstructor(rt, jsi::ArrayBuffer(rt, numbers));
+  return makeFunction(rt, kImageReader, "zel-image-reader.js", &view, 1);
+}
+
 jsi::Function makeResultBuilder(jsi::Runtime& rt) {
   jsi::Object global = rt.global();
-  jsi::Function make = rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(kResultBuilder), "zel-results.js")
-                           .asObject(rt)
-                           .asFunction(rt);
-  return make
-      .call(rt, global.getPropertyAsObject(rt, "JSON").getProperty(rt, "parse"), global.getProperty(rt, "BigInt"),
-            global.getProperty(rt, "Number"))
-      .asObject(rt)
-      .asFunction(rt);
+  const jsi::Value builtIns[] = {global.getPropertyAsObject(rt, "JSON").getProperty(rt, "parse"),
+                                 global.getProperty(rt, "BigInt"), global.getProperty(rt, "Number")};
+  return makeFunction(rt, kResultBuilder, "zel-results.js", builtIns, std::size(builtIns));
 }
 
 }  // namespace
@@ -100,18 +153,13 @@ void ReleaseQueue::close() noexcept {
   drain();
 }
 
-RuntimeState::Names::Names(jsi::Runtime& rt)
-    : width(jsi::PropNameID::forAscii(rt, "width")),
-      height(jsi::PropNameID::forAscii(rt, "height")),
-      stride(jsi::PropNameID::forAscii(rt, "stride")),
-      format(jsi::PropNameID::forAscii(rt, "format")),
-      orientation(jsi::PropNameID::forAscii(rt, "orientation")),
-      buffer(jsi::PropNameID::forAscii(rt, "buffer")) {}
-
 RuntimeState::RuntimeState(jsi::Runtime& rt)
-    : names_(rt),
+    : imageNumbers_(std::make_shared<ImageNumbers>()),
+      imageReader_(makeImageReader(rt, imageNumbers_)),
       jsonParse_(rt.global().getPropertyAsObject(rt, "JSON").getPropertyAsFunction(rt, "parse")),
       resultBuilder_(makeResultBuilder(rt)) {}
+
+const double* RuntimeState::imageNumbers() const { return reinterpret_cast<const double*>(imageNumbers_->data()); }
 
 RuntimeState::~RuntimeState() {
   releases_->close();

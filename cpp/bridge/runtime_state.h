@@ -59,12 +59,11 @@ class RuntimeState {
 
   const std::shared_ptr<ReleaseQueue>& releases() const { return releases_; }
 
-  // Property names the library reads and writes often, made once.
-  struct Names {
-    explicit Names(facebook::jsi::Runtime& rt);
-    facebook::jsi::PropNameID width, height, stride, format, orientation, buffer;
-  };
-  const Names& names() const { return names_; }
+  // Reads a plain JS image in one call: (object) => its "buffer" (see runtime_state.cpp). The numbers it read are
+  // at imageNumbers(): width, height, stride, format, orientation, then the mask of the properties present, then the
+  // index of the first one that was not a number (-1 for none; the function then returned that value).
+  const facebook::jsi::Function& imageReader() const { return imageReader_; }
+  const double* imageNumbers() const;
 
   // JSON.parse of this runtime, as it was when the library first used it.
   const facebook::jsi::Function& jsonParse() const { return jsonParse_; }
@@ -76,7 +75,8 @@ class RuntimeState {
 
  private:
   std::shared_ptr<ReleaseQueue> releases_ = std::make_shared<ReleaseQueue>();
-  Names names_;
+  std::shared_ptr<facebook::jsi::MutableBuffer> imageNumbers_;
+  facebook::jsi::Function imageReader_;
   facebook::jsi::Function jsonParse_;
   facebook::jsi::Function resultBuilder_;
   TextBuffer jsonBuffer_;

@@ -147,28 +147,20 @@ ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& pl
     if (!image) place.fail("an image", "a host object of another kind");
     return ImageDataHostObject(*image);
   }
+  // A plain object, read by a function compiled once per runtime: one call into the engine for all six properties.
+  const zel::RuntimeState& state = zel::RuntimeState::of(rt);
+  const jsi::Value buffer = state.imageReader().call(rt, object);
+  const double* numbers = state.imageNumbers();
+  static constexpr const char* kNumberNames[] = {"width", "height", "stride", "format", "orientation"};
+  const auto present = static_cast<unsigned>(numbers[5]);
+  if (numbers[6] >= 0) place.property(kNumberNames[static_cast<size_t>(numbers[6])]).number(buffer);  // raises
   ImageDataHostObject image;
-  const zel::RuntimeState::Names& names = zel::RuntimeState::of(rt).names();
-  struct Number {
-    const char* name;
-    const jsi::PropNameID& id;
-    std::int32_t& field;
-  };
-  const Number numbers[] = {
-      {"width", names.width, image.width},
-      {"height", names.height, image.height},
-      {"stride", names.stride, image.stride},
-      {"format", names.format, image.format},
-      {"orientation", names.orientation, image.orientation},
-  };
-  for (const Number& n : numbers) {
-    if (object.hasProperty(rt, n.id))
-      n.field = zel::toInt32(place.property(n.name).number(object.getProperty(rt, n.id)));
+  std::int32_t* fields[] = {&image.width, &image.height, &image.stride, &image.format, &image.orientation};
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    if (present & (1u << i)) *fields[i] = zel::toInt32(numbers[i]);
   }
-  if (object.hasProperty(rt, names.buffer)) {
-    // Held for as long as the image: a getter may return an ArrayBuffer that nothing else references.
-    image.borrowBytes(rt, place.property("buffer").arrayBuffer(object.getProperty(rt, names.buffer)));
-  }
+  // Held for as long as the image: a getter may return an ArrayBuffer that nothing else references.
+  if (present & 32u) image.borrowBytes(rt, place.property("buffer").arrayBuffer(buffer));
   return image;
 }
 

@@ -71,6 +71,27 @@ TEST_F(Reliability, BorrowedBufferIsReadAsItIsAtEachUse) {
   )");
 }
 
+// A getter of a plain image may call the library again, reading another plain image meanwhile: each image keeps its
+// own numbers and bytes.
+TEST_F(Reliability, PlainImageGettersThatCallTheLibraryAgain) {
+  eval(R"(
+    const inner = {width: 70, height: 80, stride: 90, format: 1, orientation: 2, buffer: new Uint8Array([9]).buffer};
+    const outer = {
+      width: 3,
+      get height() { imageProcessor_adjustBrightness(inner, 0); return 4; },
+      get stride() { imageDataToBase64({width: 11, height: 12, stride: 13, format: 14, orientation: 15}); return 5; },
+      format: 6,
+      get orientation() { imageProcessor_adjustBrightness(inner, 0); return 7; },
+      get buffer() { imageDataToBase64(inner); return new Uint8Array([1, 2]).buffer; },
+    };
+    imageProcessor_adjustBrightness(outer, 0);
+    const calls = java.calls('adjustBrightnessCalledInJsi');
+    assertEq(calls.length, 3);
+    assertEq(calls[0][0], {width: 70, height: 80, stride: 90, format: 1, orientation: 2, bytes: [9]});
+    assertEq(calls[2][0], {width: 3, height: 4, stride: 5, format: 6, orientation: 7, bytes: [1, 2]});
+  )");
+}
+
 // Converting the router's current images can fail half-way (here a setter a script put on Array.prototype throws);
 // the images then stay in the mailbox for the next call.
 TEST_F(Reliability, FailedMailboxConversionKeepsTheImages) {
