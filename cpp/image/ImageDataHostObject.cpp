@@ -139,8 +139,9 @@ void ImageDataHostObject::logString(const char* prefix) const {
                       static_cast<const void*>(this));
 }
 
-ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& place, jsi::Object object) {
+ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& place, const jsi::Value& value) {
   jsi::Runtime& rt = place.rt();
+  const jsi::Object object = place.object(value);
   if (object.isHostObject(rt)) {
     // Another class's host object is never read as an image.
     auto image = std::dynamic_pointer_cast<ImageDataHostObject>(object.getHostObject<jsi::HostObject>(rt));
@@ -149,7 +150,7 @@ ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& pl
   }
   // A plain object, read by a function compiled once per runtime: one call into the engine for all six properties.
   const zel::RuntimeState& state = zel::RuntimeState::of(rt);
-  const jsi::Value buffer = state.imageReader().call(rt, object);
+  const jsi::Value buffer = state.imageReader().call(rt, &value, size_t{1});
   const double* numbers = state.imageNumbers();
   static constexpr const char* kNumberNames[] = {"width", "height", "stride", "format", "orientation"};
   const auto present = static_cast<unsigned>(numbers[5]);
@@ -166,7 +167,7 @@ ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& pl
 
 ImageDataHostObject zel::Args::image(size_t index) const {
   const ArgPlace at = place(index, "image");
-  return ImageDataHostObject::getHOFromObject(at, at.object(value(index, "image")));
+  return ImageDataHostObject::getHOFromObject(at, value(index, "image"));
 }
 
 void ImageDataHostObject::adoptBytes(zel::MallocBlock block, size_t size) {
