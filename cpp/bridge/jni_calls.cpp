@@ -80,6 +80,11 @@ class LookupCache {
     fast_.keep(cls, name, signature, 0, m.id);
     return m.id;
   }
+  // A global reference kept elsewhere for the life of the process, whose member IDs may be kept too.
+  void markKept(jclass global) {
+    std::lock_guard lock(mutex_);
+    known_.emplace(global, true);
+  }
   void keepMember(jclass cls, const char* name, const char* signature, void* id) {
     std::lock_guard lock(mutex_);
     if (known_.find(cls) == known_.end()) return;  // a local reference: its value may name another class later
@@ -166,6 +171,8 @@ void checkJava(JNIEnv* env, const char* what) {
 }
 
 std::uint64_t currentClassLoaderGeneration() { return registry::classLoaderGeneration(); }
+
+void keepMembersOf(jclass global) { lookupCache().markKept(global); }
 
 LocalRef<jclass> Jni::findClass(const char* name) const {
   const std::uint64_t generation = registry::classLoaderGeneration();

@@ -197,6 +197,10 @@ class ClassMembers {
   mutable std::atomic<const Resolved*> resolved_{nullptr};
 };
 
+// Lets the member IDs of `global`, a class reference kept for the life of the process (a registered module's class),
+// be kept like those of the classes findClass keeps.
+void keepMembersOf(jclass global);
+
 // The loader generation that kept classes belong to (see registry.h).
 std::uint64_t currentClassLoaderGeneration();
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "bridge/java_names.h"
+#include "bridge/jni_calls.h"
 
 JavaVM* gJvm = nullptr;
 jobject jLmrModule = nullptr;
@@ -55,7 +56,10 @@ void recordModule(JNIEnv* env, jobject& slot, jobject module) {
   slot = env->NewWeakGlobalRef(module);
   LocalRef<jclass> cls(env, env->GetObjectClass(module));
   jclass& kept = gModuleClasses[&slot];
-  if (kept == nullptr || !env->IsSameObject(kept, cls.get())) kept = static_cast<jclass>(env->NewGlobalRef(cls.get()));
+  if (kept == nullptr || !env->IsSameObject(kept, cls.get())) {
+    kept = static_cast<jclass>(env->NewGlobalRef(cls.get()));
+    if (kept != nullptr) keepMembersOf(kept);
+  }
 }
 
 void recordGeometryClasses(JNIEnv* env) {
