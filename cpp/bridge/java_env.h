@@ -21,12 +21,9 @@ class JavaEnv {
   JNIEnv* env() const { return env_; }
   const Jni& jni() const { return jni_; }
 
-  // A local reference to a registered module object (`slot` is its registry entry). Raises an error when the module
-  // has not registered, or when its object has been collected.
-  LocalRef<jobject> module(const jobject& slot, const char* moduleName) const {
-    return moduleObject(slot, moduleName).object;
-  }
-  // The same, with the module object's class (a kept global reference, so its member IDs are kept too).
+  // A local reference to a registered module object (`slot` is its registry entry) and its class (a kept global
+  // reference, so its member IDs are kept too). Raises an error when the module has not registered, or when its
+  // object has been collected.
   registry::ModuleObject moduleObject(const jobject& slot, const char* moduleName) const;
 
   // True while the calling thread runs inside a scope that attached it to the VM.

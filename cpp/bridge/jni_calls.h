@@ -52,7 +52,6 @@ class Jni {
   // through the class loader of the module classes, as FindClass there would only see the system class loader;
   // elsewhere FindClass comes first and that loader is the fallback.
   LocalRef<jclass> findClass(const char* name) const;
-  LocalRef<jclass> classOf(jobject object) const { return {env_, env_->GetObjectClass(object)}; }
   // Member IDs, kept once looked up on a class from findClass (or another kept class reference). Names and
   // descriptors are strings with static storage (the constants of java_names.h): their addresses key the cache.
   Method method(jclass cls, const char* name, const char* signature) const;

@@ -42,7 +42,7 @@ class LocalRef {
   T ref_ = nullptr;
 };
 
-// A JNI local frame: pushed on construction, popped on destruction unless popped explicitly with a result.
+// A JNI local frame: pushed on construction, popped on destruction.
 class LocalFrame {
  public:
   LocalFrame(JNIEnv* env, jint capacity);
@@ -51,25 +51,11 @@ class LocalFrame {
   ~LocalFrame() {
     if (pushed_) env_->PopLocalFrame(nullptr);
   }
-  // Pops the frame and returns `result` as a local reference of the enclosing frame.
-  jobject pop(jobject result) {
-    pushed_ = false;
-    return env_->PopLocalFrame(result);
-  }
 
  private:
   JNIEnv* env_;
   bool pushed_ = false;
 };
-
-// Runs `body` inside a new local frame and returns its result (a local reference made in the frame) as a
-// reference of the enclosing frame. The body's own guards are gone before the frame is popped.
-template <typename Body>
-jobject inLocalFrame(JNIEnv* env, jint capacity, Body&& body) {
-  LocalFrame frame(env, capacity);
-  jobject result = body();
-  return frame.pop(result);
-}
 
 // Holds an object's Java monitor (a `synchronized` block on it) from construction to destruction.
 class MonitorLock {

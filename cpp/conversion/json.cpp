@@ -113,12 +113,6 @@ void JsonWriter::key(std::u16string_view name) {
   path_.push_back(step);
 }
 
-void JsonWriter::null() {
-  beforeValue();
-  ascii(json_, "null");
-  afterValue();
-}
-
 void JsonWriter::boolean(bool value) {
   beforeValue();
   ascii(json_, value ? "true" : "false");

@@ -33,15 +33,10 @@ class JsonWriter {
   void endObject() { close(); }
   void beginArray() { open(true); }
   void endArray() { close(); }
-  void emptyObject() {
-    beginObject();
-    endObject();
-  }
   // A property name: ASCII text with static storage (the library's own names), or Java text.
   void key(const char* asciiName);
   void key(std::u16string_view text);
 
-  void null();
   void boolean(bool value);
   void number(double value);
   void integer(std::int32_t value);

@@ -96,5 +96,5 @@ jsi::Value imageDataHOToBase64(ImageDataHostObject& image, jsi::Runtime& rt) {
   const UtilMembers::Resolved& util = kImageUtil.get(jni);
   LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
   LocalRef<jobject> text = jni.callStatic(util.cls, util.method(0), jImage.get());
-  return jsiConversion::core::jStringToJsString(rt, scope.env(), text.get());
+  return jsiConversion::core::jStringToJsString(rt, scope.env(), static_cast<jstring>(text.get()));
 }
