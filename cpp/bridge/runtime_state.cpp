@@ -26,31 +26,6 @@ thread_local RememberedState tLastState;
 [[gnu::tls_model("initial-exec")]] thread_local RememberedState tLastState;
 #endif
 
-// Parses a result (JSON text) and sets the values JSON cannot carry, from a second JSON text of entries
-// [kind, value, ...path]: kind 0 a BigInt from its decimal text, 1 undefined, 2 a number from its text ("NaN",
-// "Infinity", "-Infinity"), 3 the image at index `value` of `images`. Every step of a path names an own property of
-// the parsed value, so plain assignment writes it in place. The built-ins are taken once, when the runtime's state is
-// made, so that a script replacing them later does not change results.
-constexpr const char* kResultBuilder = R"js(
-(function (parse, toBigInt, toNumber) {
-  'use strict';
-  return function buildResult(json, late, images) {
-    const root = parse(json);
-    const entries = parse(late);
-    for (let e = 0; e < entries.length; e++) {
-      const entry = entries[e];
-      const last = entry.length - 1;
-      let target = root;
-      for (let i = 2; i < last; i++) target = target[entry[i]];
-      const kind = entry[0];
-      target[entry[last]] = kind === 0 ? toBigInt(entry[1]) : kind === 1 ? undefined
-                          : kind === 2 ? toNumber(entry[1]) : images[entry[1]];
-    }
-    return root;
-  };
-})
-)js";
-
 // Reads a plain image's properties in the order and the way the library always has (each tested with `in`, then
 // read), stopping at the first number property that holds no number. One call in place of a dozen into the engine.
 // The numbers reach `out` only when the function returns: a getter may call the library, and so this function, again.
@@ -109,13 +84,6 @@ jsi::Function makeImageReader(jsi::Runtime& rt, const std::shared_ptr<jsi::Mutab
   return makeFunction(rt, kImageReader, "zel-image-reader.js", &view, 1);
 }
 
-jsi::Function makeResultBuilder(jsi::Runtime& rt) {
-  jsi::Object global = rt.global();
-  const jsi::Value builtIns[] = {global.getPropertyAsObject(rt, "JSON").getProperty(rt, "parse"),
-                                 global.getProperty(rt, "BigInt"), global.getProperty(rt, "Number")};
-  return makeFunction(rt, kResultBuilder, "zel-results.js", builtIns, std::size(builtIns));
-}
-
 }  // namespace
 
 ReleaseQueue::~ReleaseQueue() = default;
@@ -154,10 +122,7 @@ void ReleaseQueue::close() noexcept {
 }
 
 RuntimeState::RuntimeState(jsi::Runtime& rt)
-    : imageNumbers_(std::make_shared<ImageNumbers>()),
-      imageReader_(makeImageReader(rt, imageNumbers_)),
-      jsonParse_(rt.global().getPropertyAsObject(rt, "JSON").getPropertyAsFunction(rt, "parse")),
-      resultBuilder_(makeResultBuilder(rt)) {}
+    : imageNumbers_(std::make_shared<ImageNumbers>()), imageReader_(makeImageReader(rt, imageNumbers_)), results_(rt) {}
 
 const double* RuntimeState::imageNumbers() const { return reinterpret_cast<const double*>(imageNumbers_->data()); }
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/text_buffer.h"
+#include "bridge/result_builder.h"
 
 namespace zel {
 
@@ -65,22 +65,14 @@ class RuntimeState {
   const facebook::jsi::Function& imageReader() const { return imageReader_; }
   const double* imageNumbers() const;
 
-  // JSON.parse of this runtime, as it was when the library first used it.
-  const facebook::jsi::Function& jsonParse() const { return jsonParse_; }
-  // Memory for the JSON text of results, kept from one result to the next.
-  TextBuffer& jsonBuffer() { return jsonBuffer_; }
-  TextBuffer& lateBuffer() { return lateBuffer_; }
-  // Parses a result's JSON text and sets its late values: (json, late, images) => value (see conversion/json.cpp).
-  const facebook::jsi::Function& resultBuilder() const { return resultBuilder_; }
+  // Makes the large values the library returns (see result_builder.h).
+  ResultBuilder& results() { return results_; }
 
  private:
   std::shared_ptr<ReleaseQueue> releases_ = std::make_shared<ReleaseQueue>();
   std::shared_ptr<facebook::jsi::MutableBuffer> imageNumbers_;
   facebook::jsi::Function imageReader_;
-  facebook::jsi::Function jsonParse_;
-  facebook::jsi::Function resultBuilder_;
-  TextBuffer jsonBuffer_;
-  TextBuffer lateBuffer_;
+  ResultBuilder results_;
 };
 
 // Releases what native objects let go of since the last call. Every entry point from JS calls it first.

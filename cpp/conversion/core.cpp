@@ -45,7 +45,7 @@ struct PointFields {
   zel::Field y;
 };
 
-void writePoint(Point p, JsonWriter& out) {
+void writePoint(Point p, ValueWriter& out) {
   out.property("x", p.x);
   out.property("y", p.y);
 }
@@ -65,13 +65,13 @@ class Extent {
   }
 
   // The integer mean of the points, truncated toward zero; (0, 0) for none.
-  void centre(JsonWriter& out) const {
+  void centre(ValueWriter& out) const {
     out.beginObject();
     writePoint(count_ == 0 ? Point{0, 0} : Point{mean(sumX_), mean(sumY_)}, out);
     out.endObject();
   }
 
-  void bounds(JsonWriter& out) const {
+  void bounds(ValueWriter& out) const {
     const bool empty = count_ == 0;
     out.beginObject();
     out.property("x", empty ? 0 : minX_);
@@ -107,10 +107,10 @@ struct ItemHeaderMethods {
 };
 
 // The Java string's exact text as a JS string; "" for null.
-void writeText(JNIEnv* env, jobject text, JsonWriter& out) { out.text(env, static_cast<jstring>(text)); }
+void writeText(JNIEnv* env, jobject text, ValueWriter& out) { out.text(env, static_cast<jstring>(text)); }
 
 template <typename T, typename ToNumber>
-void writeNumbers(const std::vector<T>& values, JsonWriter& out, ToNumber toNumber) {
+void writeNumbers(const std::vector<T>& values, ValueWriter& out, ToNumber toNumber) {
   out.beginArray();
   for (const T& value : values) out.integer(toNumber(value));
   out.endArray();
@@ -118,12 +118,12 @@ void writeNumbers(const std::vector<T>& values, JsonWriter& out, ToNumber toNumb
 
 }  // namespace
 
-void jPointToJsObject(JNIEnv* env, jobject point, JsonWriter& out) {
+void jPointToJsObject(JNIEnv* env, jobject point, ValueWriter& out) {
   zel::Jni jni(env);
   writePoint(PointFields(jni).read(jni, point), out);
 }
 
-void jQuadToJsObject(JNIEnv* env, jobject quad, JsonWriter& out) {
+void jQuadToJsObject(JNIEnv* env, jobject quad, ValueWriter& out) {
   out.beginObject();
   if (quad != nullptr) {
     zel::Jni jni(env);
@@ -150,7 +150,7 @@ void jQuadToJsObject(JNIEnv* env, jobject quad, JsonWriter& out) {
   out.endObject();
 }
 
-int jCapturedItemToJsObject(JNIEnv* env, jobject item, JsonWriter& out) {
+int jCapturedItemToJsObject(JNIEnv* env, jobject item, ValueWriter& out) {
   zel::Jni jni(env);
   const ItemHeaderMethods header(jni);
   const int type = jni.call<jint>(item, header.getType);
@@ -164,7 +164,7 @@ int jCapturedItemToJsObject(JNIEnv* env, jobject item, JsonWriter& out) {
   return type;
 }
 
-void jMatrixToJsArray(JNIEnv* env, jobject matrix, JsonWriter& out) {
+void jMatrixToJsArray(JNIEnv* env, jobject matrix, ValueWriter& out) {
   zel::Jni jni(env);
   LocalRef<jclass> cls = jni.findClass(java::kMatrix);
   const zel::Method getValues = jni.method(cls.get(), java::capture::kGetValues);
@@ -175,14 +175,14 @@ void jMatrixToJsArray(JNIEnv* env, jobject matrix, JsonWriter& out) {
   out.endArray();
 }
 
-void jByteArrayToJsArray(JNIEnv* env, jbyteArray array, ByteSign sign, JsonWriter& out) {
+void jByteArrayToJsArray(JNIEnv* env, jbyteArray array, ByteSign sign, ValueWriter& out) {
   writeNumbers(zel::Jni(env).bytes(array), out, [sign](jbyte b) {
     return sign == ByteSign::kUnsigned ? static_cast<std::int32_t>(static_cast<std::uint8_t>(b))
                                        : static_cast<std::int32_t>(b);
   });
 }
 
-void jIntArrayToJsArray(JNIEnv* env, jintArray array, JsonWriter& out) {
+void jIntArrayToJsArray(JNIEnv* env, jintArray array, ValueWriter& out) {
   writeNumbers(zel::Jni(env).ints(array), out, [](jint v) { return static_cast<std::int32_t>(v); });
 }
 
@@ -275,12 +275,12 @@ const std::vector<void*>& tableIds(const zel::Jni& jni, jclass cls, std::span<co
 
 }  // namespace
 
-void JavaObjectReader::write(JsonWriter& out, std::span<const Property> properties) const {
+void JavaObjectReader::write(ValueWriter& out, std::span<const Property> properties) const {
   const std::vector<void*>& ids = tableIds(jni_, cls_, properties);
   for (size_t i = 0; i < properties.size(); ++i) write(out, properties[i], ids[i]);
 }
 
-void JavaObjectReader::write(JsonWriter& out, const Property& property) const {
+void JavaObjectReader::write(ValueWriter& out, const Property& property) const {
   write(out, property,
         isField(property.as) ? static_cast<void*>(field(property.member, descriptorOf(property.as)).id)
                              : static_cast<void*>(method(property.member, descriptorOf(property.as)).id));
@@ -290,7 +290,7 @@ LocalRef<jobject> JavaObjectReader::callObject(const java::Member& getter) const
   return jni_.call<LocalRef<jobject>>(object_, jni_.method(cls_, getter));
 }
 
-void JavaObjectReader::write(JsonWriter& out, const Property& p, void* id) const {
+void JavaObjectReader::write(ValueWriter& out, const Property& p, void* id) const {
   JNIEnv* env = jni_.env();
   const zel::Method getter{static_cast<jmethodID>(id), p.member};
   const zel::Field member{static_cast<jfieldID>(id), p.member};

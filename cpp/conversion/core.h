@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "bridge/jni_calls.h"
-#include "conversion/json.h"
+#include "conversion/value_writer.h"
 
 namespace jsiConversion::core {
 
@@ -22,32 +22,32 @@ namespace jsiConversion::core {
 [[gnu::visibility("default")]] extern const std::int32_t CRIT_PARSED_RESULT;
 [[gnu::visibility("default")]] extern const std::int32_t CRIT_ENHANCED_IMAGE;
 
-// Every converter writes the JS value of a Java object into a JsonWriter (see conversion/json.h), property by
+// Every converter writes the JS value of a Java object into a ValueWriter (see conversion/value_writer.h), property by
 // property in a fixed order; the caller builds the JS value from it once.
 
 // "x" and "y" of an android.graphics.Point (not null), into the object being written.
-void jPointToJsObject(JNIEnv* env, jobject point, JsonWriter& out);
+void jPointToJsObject(JNIEnv* env, jobject point, ValueWriter& out);
 
 // A Quadrilateral as a JS object: "points", "area", "centrePoint" and "boundingRect". A null quadrilateral is an
 // empty object; null points give only "points", undefined. A null element of the points array becomes an empty
 // object at its index and counts for neither the centre nor the bounds; the bounds of no points are
 // {x: 0, y: 0, width: 0, height: 0}.
-void jQuadToJsObject(JNIEnv* env, jobject quad, JsonWriter& out);
+void jQuadToJsObject(JNIEnv* env, jobject quad, ValueWriter& out);
 
 // The item header ("type", "taskName", "targetROIDefName") of a Java item (not null), into the object being
 // written; returns the item's type code.
-int jCapturedItemToJsObject(JNIEnv* env, jobject item, JsonWriter& out);
+int jCapturedItemToJsObject(JNIEnv* env, jobject item, ValueWriter& out);
 
 // The nine values of an android.graphics.Matrix (not null), row by row, as an array of numbers.
-void jMatrixToJsArray(JNIEnv* env, jobject matrix, JsonWriter& out);
+void jMatrixToJsArray(JNIEnv* env, jobject matrix, ValueWriter& out);
 
 enum class ByteSign { kSigned, kUnsigned };
 
 // The elements of a Java byte array (not null) as an array of numbers: -128 to 127, or 0 to 255.
-void jByteArrayToJsArray(JNIEnv* env, jbyteArray array, ByteSign sign, JsonWriter& out);
+void jByteArrayToJsArray(JNIEnv* env, jbyteArray array, ByteSign sign, ValueWriter& out);
 
 // The elements of a Java int array (not null) as an array of numbers.
-void jIntArrayToJsArray(JNIEnv* env, jintArray array, JsonWriter& out);
+void jIntArrayToJsArray(JNIEnv* env, jintArray array, ValueWriter& out);
 
 // The class `className`, checked to be the class of `item` (or one of its superclasses): a captured-result item
 // whose type code names another class than its own raises an error instead of reaching the wrong converter.
@@ -57,7 +57,7 @@ zel::LocalRef<jclass> itemClass(const zel::Jni& jni, jobject item, const char* c
 // into its object; a null element gives an empty object. Each element's local reference is deleted before the next
 // is read.
 template <typename Fill>
-void jObjectArrayToJsArray(const zel::Jni& jni, jobjectArray array, JsonWriter& out, Fill&& fill) {
+void jObjectArrayToJsArray(const zel::Jni& jni, jobjectArray array, ValueWriter& out, Fill&& fill) {
   const jsize count = jni.length(array);
   out.beginArray();
   for (jsize i = 0; i < count; ++i) {
@@ -101,8 +101,8 @@ class JavaObjectReader {
   JavaObjectReader(const zel::Jni& jni, jobject object, jclass cls) : jni_(jni), object_(object), cls_(cls) {}
 
   // Writes the properties in order into the object being written.
-  void write(JsonWriter& out, std::span<const Property> properties) const;
-  void write(JsonWriter& out, const Property& property) const;
+  void write(ValueWriter& out, std::span<const Property> properties) const;
+  void write(ValueWriter& out, const Property& property) const;
   zel::LocalRef<jobject> callObject(const zel::java::Member& getter) const;
 
   const zel::Jni& jni() const { return jni_; }
@@ -112,10 +112,10 @@ class JavaObjectReader {
   zel::Method method(const char* name, const char* signature) const { return jni_.method(cls_, name, signature); }
   zel::Field field(const char* name, const char* signature) const { return jni_.field(cls_, name, signature); }
   // Writes one property, read through the member `id` (a method or a field ID, as the property's kind says).
-  void write(JsonWriter& out, const Property& property, void* id) const;
+  void write(ValueWriter& out, const Property& property, void* id) const;
   // `name` with the array `write(array)` writes, unless the array is null.
   template <typename Write>
-  void arrayProperty(JsonWriter& out, const char* name, const zel::LocalRef<jobject>& array, Write write) const {
+  void arrayProperty(ValueWriter& out, const char* name, const zel::LocalRef<jobject>& array, Write write) const {
     if (!array) return;
     out.key(name);
     write(array.get());
@@ -130,7 +130,7 @@ class JavaObjectReader {
 // in order, then whatever `more(reader)` adds.
 template <typename More>
 void convertItem(JNIEnv* env, jobject item, const char* className, std::span<const Property> properties,
-                 JsonWriter& out, More&& more) {
+                 ValueWriter& out, More&& more) {
   const zel::Jni jni(env);
   zel::LocalFrame frame(env, 16);
   zel::LocalRef<jclass> cls = itemClass(jni, item, className);
@@ -140,7 +140,7 @@ void convertItem(JNIEnv* env, jobject item, const char* className, std::span<con
 }
 
 inline void convertItem(JNIEnv* env, jobject item, const char* className, std::span<const Property> properties,
-                        JsonWriter& out) {
+                        ValueWriter& out) {
   convertItem(env, item, className, properties, out, [](const JavaObjectReader&) {});
 }
 

@@ -34,9 +34,9 @@ LocalRef<jobject> keysOf(const zel::Jni& jni, jobject map) {
 // One object per field name, with the field's value and status codes as the item gives them for that name. Keys
 // that are null, empty or not strings name no field and are skipped. Each field's references are deleted before
 // the next field is read, so a map of any size keeps a few references at a time. Every name becomes an own
-// property, "__proto__" included (the value is parsed from JSON, which knows no special names).
-void writeParsedFields(const zel::Jni& jni, jobject item, jclass cls, jobject map, core::JsonWriter& out) {
-  out.beginObject();
+// property, "__proto__" included (see conversion/value_writer.h).
+void writeParsedFields(const zel::Jni& jni, jobject item, jclass cls, jobject map, core::ValueWriter& out) {
+  out.beginMap();
   LocalRef<jobject> keys = keysOf(jni, map);
   if (keys) {
     auto keyArray = static_cast<jobjectArray>(keys.get());
@@ -62,12 +62,12 @@ void writeParsedFields(const zel::Jni& jni, jobject item, jclass cls, jobject ma
       out.endObject();
     }
   }
-  out.endObject();
+  out.endMap();
 }
 
 }  // namespace
 
-void jParsedResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
+void jParsedResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
   core::convertItem(env, item, capture::kParsedResultItem, kParsedResult, out, [&](const JavaObjectReader& parsed) {
     LocalRef<jobject> map = parsed.callObject(capture::kGetParsedFields);
     if (!map) return;

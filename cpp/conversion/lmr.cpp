@@ -22,7 +22,7 @@ constexpr core::Property kResultFields[] = {
     {"rotationTransformMatrix", core::As::kMatrixField, "rotationTransformMatrix"},
 };
 
-using ItemConverter = void (*)(JNIEnv*, jobject, core::JsonWriter&);
+using ItemConverter = void (*)(JNIEnv*, jobject, core::ValueWriter&);
 
 struct ItemKind {
   const std::int32_t& code;
@@ -53,7 +53,7 @@ jsi::Object jCapturedResultToJsiObject(jsi::Runtime& rt, JNIEnv* env, jobject re
   const zel::Jni jni(env);
   zel::LocalFrame frame(env, 16);
   LocalRef<jclass> cls = jni.findClass(java::kCapturedResult);
-  core::JsonWriter out(rt);
+  core::ValueWriter out(rt);
   out.beginObject();
   core::JavaObjectReader(jni, result, cls.get()).write(out, kResultFields);
   LocalRef<jobject> items = jni.getObject(result, jni.field(cls.get(), java::capture::kResultItems));

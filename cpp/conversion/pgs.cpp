@@ -31,15 +31,15 @@ constexpr Property kEnhancedImage[] = {
 
 }  // namespace
 
-void jDetectedQuadResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
+void jDetectedQuadResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
   core::convertItem(env, item, capture::kDetectedQuadResultItem, kDetectedQuad, out);
 }
 
-void jDeskewedImageResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
+void jDeskewedImageResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
   core::convertItem(env, item, capture::kDeskewedImageResultItem, kDeskewedImage, out);
 }
 
-void jEnhancedImageResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
+void jEnhancedImageResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
   core::convertItem(env, item, capture::kEnhancedImageResultItem, kEnhancedImage, out);
 }
 

@@ -5,7 +5,7 @@
 #include <jni.h>
 #include <jsi/jsi.h>
 
-#include "conversion/json.h"
+#include "conversion/value_writer.h"
 
 namespace jsiConversion {
 
@@ -16,24 +16,24 @@ facebook::jsi::Object jCapturedResultToJsiObject(facebook::jsi::Runtime& rt, JNI
 }  // namespace lmr
 
 namespace sym {
-void jBarcodeResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out);
+void jBarcodeResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out);
 // The bounds of an android.util.Range of java.lang.Float; 0 and 0 for a null range.
 void getUpperAndLowerFromJRange(JNIEnv* env, jobject range, float& lower, float& upper);
 }  // namespace sym
 
 namespace txt {
-void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out);
-void jCharacterResultToJsObject(JNIEnv* env, jobject character, core::JsonWriter& out);
+void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out);
+void jCharacterResultToJsObject(JNIEnv* env, jobject character, core::ValueWriter& out);
 }  // namespace txt
 
 namespace pgs {
-void jDetectedQuadResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out);
-void jDeskewedImageResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out);
-void jEnhancedImageResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out);
+void jDetectedQuadResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out);
+void jDeskewedImageResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out);
+void jEnhancedImageResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out);
 }  // namespace pgs
 
 namespace lex {
-void jParsedResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out);
+void jParsedResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out);
 }  // namespace lex
 
 }  // namespace jsiConversion

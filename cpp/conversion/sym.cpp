@@ -94,7 +94,7 @@ constexpr DetailsShape kDetailsShapes[] = {
 };
 
 // "<range>_lower" and "<range>_upper" of the start, middle and end pattern ranges; 0 and 0 for a null range.
-void writePatternRanges(const JavaObjectReader& details, core::JsonWriter& out) {
+void writePatternRanges(const JavaObjectReader& details, core::ValueWriter& out) {
   struct PatternRange {
     const char* getter;
     const char* lowerProperty;
@@ -115,7 +115,7 @@ void writePatternRanges(const JavaObjectReader& details, core::JsonWriter& out) 
   }
 }
 
-void writeDetails(const zel::Jni& jni, jobject details, core::JsonWriter& out) {
+void writeDetails(const zel::Jni& jni, jobject details, core::ValueWriter& out) {
   for (const DetailsShape& shape : kDetailsShapes) {
     LocalRef<jclass> cls = jni.findClass(shape.className);
     if (!jni.isInstanceOf(details, cls.get())) continue;
@@ -129,7 +129,7 @@ void writeDetails(const zel::Jni& jni, jobject details, core::JsonWriter& out) {
   }
 }
 
-void writeBase64Bytes(const JavaObjectReader& barcode, core::JsonWriter& out) {
+void writeBase64Bytes(const JavaObjectReader& barcode, core::ValueWriter& out) {
   const zel::Jni& jni = barcode.jni();
   LocalRef<jobject> bytes = barcode.callObject(capture::kGetBytes);
   if (!bytes) return;
@@ -141,7 +141,7 @@ void writeBase64Bytes(const JavaObjectReader& barcode, core::JsonWriter& out) {
   out.text(jni.env(), static_cast<jstring>(text.get()));
 }
 
-void writeEciSegments(const JavaObjectReader& barcode, core::JsonWriter& out) {
+void writeEciSegments(const JavaObjectReader& barcode, core::ValueWriter& out) {
   const zel::Jni& jni = barcode.jni();
   LocalRef<jobject> segments = barcode.callObject(capture::kGetECISegments);
   if (!segments) return;
@@ -175,7 +175,7 @@ void getUpperAndLowerFromJRange(JNIEnv* env, jobject range, float& lower, float&
   upper = floatBound(jni, upperBound.get(), floatClass.get());
 }
 
-void jBarcodeResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
+void jBarcodeResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
   core::convertItem(env, item, capture::kBarcodeResultItem, kBarcode, out, [&](const JavaObjectReader& barcode) {
     writeBase64Bytes(barcode, out);
     writeEciSegments(barcode, out);

@@ -34,7 +34,7 @@ constexpr Property kCharacter[] = {
 
 }  // namespace
 
-void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& out) {
+void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
   core::convertItem(env, item, capture::kTextLineResultItem, kTextLine, out, [&](const JavaObjectReader& line) {
     LocalRef<jobject> characters = line.callObject(capture::kGetCharacterResults);
     out.key("characterResults");
@@ -48,7 +48,7 @@ void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::JsonWriter& 
   });
 }
 
-void jCharacterResultToJsObject(JNIEnv* env, jobject character, core::JsonWriter& out) {
+void jCharacterResultToJsObject(JNIEnv* env, jobject character, core::ValueWriter& out) {
   const zel::Jni jni(env);
   zel::LocalFrame frame(env, 8);
   LocalRef<jclass> cls = jni.findClass(capture::kCharacterResult);

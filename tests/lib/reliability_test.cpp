@@ -129,5 +129,26 @@ TEST_F(Reliability, ParsedFieldNamesSpecialToJsAreOwnProperties) {
   )");
 }
 
+// Results are made by built-ins taken when the library first ran in the runtime: scripts that replace or freeze them
+// later (polyfills, hardened realms) get the same results.
+TEST_F(Reliability, ResultsDoNotDependOnBuiltInsReplacedLater) {
+  eval(R"(
+    java.returns('captureImageDataCalledInJSI', 'resultOf', ['fullBarcode'], ['fullTextLine'],
+                 ['parsedWith', 'toString', 'valueOf', 'field']);
+    const text = (v) => JSON.stringify(v, (k, x) => typeof x === 'bigint' ? x + 'n' : x);
+    const before = text(captureImageData(plainImage(), ''));
+    const substring = String.prototype.substring;
+    String.prototype.substring = () => 'replaced';
+    globalThis.BigInt = () => 0;
+    Object.defineProperty = () => { throw new Error('replaced'); };
+    Function.prototype.call = () => { throw new Error('replaced'); };
+    Object.freeze(Object.prototype);
+    const after = captureImageData(plainImage(), '');
+    String.prototype.substring = substring;
+    assertEq(text(after), before);
+    assertEq(Object.keys(after.items[2].parsedFields), ['toString', 'valueOf', 'field']);
+  )");
+}
+
 }  // namespace
 }  // namespace zel::test

@@ -1,0 +1,246 @@
+#include "bridge/result_builder.h"
+
+#include <cstring>
+#include <utility>
+
+#include "bridge/errors.h"
+
+namespace jsi = facebook::jsi;
+
+namespace zel {
+namespace {
+
+// Memory this large is given back after the value that needed it, instead of being kept for the next one.
+constexpr size_t kKeptEntries = size_t{1} << 20;
+constexpr size_t kKeptUnits = size_t{4} << 20;
+
+// Reads a tape (see result_builder.h). The built-ins it calls are taken when the runtime's state is made, so that a
+// script replacing them later does not change results; String.prototype.substring is called as a method while it is
+// still the built-in, which is much faster than any other way of calling it.
+constexpr const char* kBuilder = R"js(
+(function (substring, toBigInt, defineProperty, call) {
+  'use strict';
+  const own = (o, k, v) => defineProperty(o, k, {value: v, writable: true, enumerable: true, configurable: true});
+  return function buildResult(tape, count, text, shapes, images) {
+    const plain = text.substring === substring;
+    const stack = [];
+    let sp = 0;
+    let at = 0;
+    let image = 0;
+    for (let i = 0; i < count; i++) {
+      const entry = tape[i];
+      switch (entry & 15) {
+        case 0:
+          stack[sp++] = tape[++i];
+          break;
+        case 1: {
+          const end = at + tape[++i];
+          stack[sp++] = plain ? text.substring(at, end) : call(substring, text, at, end);
+          at = end;
+          break;
+        }
+        case 2:
+          stack[sp++] = true;
+          break;
+        case 3:
+          stack[sp++] = false;
+          break;
+        case 5:
+          stack[sp++] = undefined;
+          break;
+        case 6: {
+          const end = at + tape[++i];
+          stack[sp++] = toBigInt(plain ? text.substring(at, end) : call(substring, text, at, end));
+          at = end;
+          break;
+        }
+        case 7:
+          stack[sp++] = images[image++];
+          break;
+        case 8: {
+          const start = sp - tape[++i];
+          const o = shapes[entry >> 4](stack, start);
+          sp = start;
+          stack[sp++] = o;
+          break;
+        }
+        case 9: {
+          const start = sp - 2 * tape[++i];
+          const o = {};
+          for (let j = start; j < sp; j += 2) {
+            const key = stack[j];
+            // Assignment would reach an inherited accessor ("__proto__") or fail on a frozen inherited property.
+            if (key in o) own(o, key, stack[j + 1]);
+            else o[key] = stack[j + 1];
+          }
+          sp = start;
+          stack[sp++] = o;
+          break;
+        }
+        case 10: {
+          const n = tape[++i];
+          const start = sp - n;
+          const a = [];
+          for (let j = 0; j < n; j++) a[j] = stack[start + j];
+          sp = start;
+          stack[sp++] = a;
+          break;
+        }
+      }
+    }
+    return stack[0];
+  };
+})
+)js";
+
+jsi::Function makeBuilder(jsi::Runtime& rt) {
+  jsi::Object global = rt.global();
+  const jsi::Value builtIns[] = {
+      global.getPropertyAsObject(rt, "String").getPropertyAsObject(rt, "prototype").getProperty(rt, "substring"),
+      global.getProperty(rt, "BigInt"),
+      global.getPropertyAsObject(rt, "Object").getProperty(rt, "defineProperty"),
+      rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(
+                                "(function () { const c = Function.prototype.call; return c.bind(c); })()"),
+                            "zel-call.js"),
+  };
+  jsi::Function make = rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(kBuilder), "zel-results.js")
+                           .asObject(rt)
+                           .asFunction(rt);
+  return make.call(rt, builtIns, std::size(builtIns)).asObject(rt).asFunction(rt);
+}
+
+void appendQuoted(std::string& out, const char* key) {
+  out += '"';
+  for (const char* c = key; *c != '\0'; ++c) {
+    if (*c == '"' || *c == '\\') out += '\\';
+    out += *c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+// The tape's memory, which JS sees through a Float64Array. The engine may free it on any thread; it holds no JS value.
+class ResultBuilder::Memory final : public jsi::MutableBuffer {
+ public:
+  explicit Memory(size_t entries) : entries_(new double[entries]), size_(entries * sizeof(double)) {}
+  size_t size() const override { return size_; }
+  uint8_t* data() override { return reinterpret_cast<uint8_t*>(entries_.get()); }
+  double* entries() { return entries_.get(); }
+
+ private:
+  std::unique_ptr<double[]> entries_;
+  size_t size_;
+};
+
+ShapeTable::ShapeTable() { nodes_.push_back({nullptr, 0, -1, {}}); }
+
+ShapeTable::Node ShapeTable::withKey(Node node, const char* key) {
+  for (Node child : nodes_[node].children) {
+    if (nodes_[child].key == key) return child;
+  }
+  const auto child = static_cast<Node>(nodes_.size());
+  nodes_.push_back({key, node, -1, {}});
+  nodes_[node].children.push_back(child);
+  return child;
+}
+
+std::uint32_t ShapeTable::shapeOf(Node node) {
+  Entry& entry = nodes_[node];
+  if (entry.shape < 0) {
+    entry.shape = static_cast<std::int64_t>(shapes_.size());
+    shapes_.push_back(node);
+  }
+  return static_cast<std::uint32_t>(entry.shape);
+}
+
+std::string ShapeTable::takeNewShapes(std::uint32_t& first) {
+  first = made_;
+  if (made_ == shapes_.size()) return {};
+  std::string source = "[";
+  for (; made_ < shapes_.size(); ++made_) {
+    std::vector<const char*> keys;
+    for (Node n = shapes_[made_]; n != kEmpty; n = nodes_[n].parent) keys.push_back(nodes_[n].key);
+    source += "function (v, s) { return {";
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const char* key = keys[keys.size() - 1 - i];
+      if (i > 0) source += ", ";
+      // "__proto__": in a literal would set the prototype; a computed key defines a property of that name.
+      const bool computed = std::strcmp(key, "__proto__") == 0;
+      if (computed) source += '[';
+      appendQuoted(source, key);
+      if (computed) source += ']';
+      source += ": v[s + " + std::to_string(i) + ']';
+    }
+    source += "}; },\n";
+  }
+  source += ']';
+  return source;
+}
+
+ResultBuilder::ResultBuilder(jsi::Runtime& rt)
+    : float64Array_(rt.global().getPropertyAsFunction(rt, "Float64Array")),
+      builder_(makeBuilder(rt)),
+      shapeFunctions_(jsi::Array(rt, 0)) {}
+
+ResultBuilder::~ResultBuilder() = default;
+
+void ResultBuilder::grow(size_t needed) {
+  size_t capacity = capacity_ == 0 ? 4096 : capacity_;
+  while (capacity < needed) capacity *= 2;
+  auto memory = std::make_shared<Memory>(capacity);
+  if (size_ > 0) std::memcpy(memory->entries(), tape_, size_ * sizeof(double));
+  memory_ = std::move(memory);
+  tape_ = memory_->entries();
+  capacity_ = capacity;
+  view_.reset();  // JS frees the old memory once the old view is collected
+}
+
+void ResultBuilder::begin() {
+  if (writing_) throw Error("A result is already being made");
+  writing_ = true;
+  size_ = 0;
+  text_.clear();
+}
+
+void ResultBuilder::end() {
+  writing_ = false;
+  size_ = 0;
+  text_.clear();
+  text_.trim(kKeptUnits);
+  if (capacity_ > kKeptEntries) {
+    memory_.reset();
+    view_.reset();
+    tape_ = nullptr;
+    capacity_ = 0;
+  }
+}
+
+void ResultBuilder::abandon() { end(); }
+
+jsi::Value ResultBuilder::build(jsi::Runtime& rt, const jsi::Value& images) {
+  struct Ending {
+    ResultBuilder& builder;
+    ~Ending() { builder.end(); }
+  } ending{*this};
+  std::uint32_t first = 0;
+  const std::string newShapes = shapes_.takeNewShapes(first);
+  if (!newShapes.empty()) {
+    jsi::Array made =
+        rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(newShapes), "zel-shapes.js").asObject(rt).asArray(rt);
+    jsi::Array all = shapeFunctions_.asArray(rt);
+    for (size_t i = 0; i < made.size(rt); ++i) all.setValueAtIndex(rt, first + i, made.getValueAtIndex(rt, i));
+  }
+  if (capacity_ == 0) grow(1);
+  if (!view_) view_.emplace(float64Array_.callAsConstructor(rt, jsi::ArrayBuffer(rt, memory_)));
+  const jsi::Value args[] = {
+      jsi::Value(rt, *view_),
+      jsi::Value(static_cast<double>(size_)),
+      jsi::String::createFromUtf16(rt, text_.size() > 0 ? text_.data() : u"", text_.size()),
+      jsi::Value(rt, shapeFunctions_),
+      jsi::Value(rt, images),
+  };
+  return builder_.call(rt, args, std::size(args));
+}
+
+}  // namespace zel

@@ -1,0 +1,83 @@
+#include "conversion/value_writer.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "bridge/runtime_state.h"
+
+namespace jsi = facebook::jsi;
+
+namespace jsiConversion::core {
+
+ValueWriter::ValueWriter(jsi::Runtime& rt) : builder_(zel::RuntimeState::of(rt).results()) { builder_.begin(); }
+
+ValueWriter::~ValueWriter() {
+  if (!built_) builder_.abandon();
+}
+
+void ValueWriter::close(double entry) {
+  const double count = containers_.back().count;
+  containers_.pop_back();
+  double* at = entries(2);
+  at[0] = entry;
+  at[1] = count;
+}
+
+void ValueWriter::endObject() {
+  const std::uint32_t shape = builder_.shapes().shapeOf(containers_.back().shape);
+  close(static_cast<double>(zel::Tape::kObject) + 16.0 * shape);
+}
+
+void ValueWriter::endArray() { close(static_cast<double>(zel::Tape::kArray)); }
+
+void ValueWriter::endMap() {
+  containers_.back().count /= 2;  // a key and a value for each entry
+  close(static_cast<double>(zel::Tape::kMap));
+}
+
+void ValueWriter::text(std::u16string_view value) {
+  double* at = entries(2);
+  at[0] = static_cast<double>(zel::Tape::kString);
+  at[1] = static_cast<double>(value.size());
+  if (!value.empty()) std::memcpy(builder_.text().extend(value.size()), value.data(), value.size() * sizeof(char16_t));
+}
+
+void ValueWriter::text(JNIEnv* env, jstring value) {
+  const jsize length = value != nullptr ? env->GetStringLength(value) : 0;
+  double* at = entries(2);
+  at[0] = static_cast<double>(zel::Tape::kString);
+  at[1] = static_cast<double>(length);
+  if (length > 0) {
+    env->GetStringRegion(value, 0, length,
+                         reinterpret_cast<jchar*>(builder_.text().extend(static_cast<size_t>(length))));
+  }
+}
+
+void ValueWriter::bigint(std::int64_t value) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<size_t>(end - digits);
+  double* at = entries(2);
+  at[0] = static_cast<double>(zel::Tape::kBigInt);
+  at[1] = static_cast<double>(length);
+  char16_t* out = builder_.text().extend(length);
+  for (const char* c = digits; c != end; ++c) *out++ = static_cast<char16_t>(*c);
+}
+
+void ValueWriter::image(const ImageDataHostObject& image) {
+  images_.push_back(image);
+  code(zel::Tape::kImage);
+}
+
+jsi::Value ValueWriter::build(jsi::Runtime& rt) {
+  jsi::Value images;
+  if (!images_.empty()) {
+    jsi::Array array(rt, images_.size());
+    for (size_t i = 0; i < images_.size(); ++i) array.setValueAtIndex(rt, i, images_[i].toJsObject(rt));
+    images = jsi::Value(rt, array);
+  }
+  built_ = true;  // the builder ends the value, made or not
+  return builder_.build(rt, images);
+}
+
+}  // namespace jsiConversion::core

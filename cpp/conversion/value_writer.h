@@ -1,0 +1,94 @@
+#pragma once
+// A JS value written natively and made by one call into the engine (see bridge/result_builder.h). Set property by
+// property, a result of thousands of properties costs thousands of calls; written here, it costs one, and the engine
+// makes each object with its final layout at once. Every key becomes an own data property, in the order written
+// (array-index keys first, as for any JS object), "__proto__" included.
+
+#include <jni.h>
+#include <jsi/jsi.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "bridge/result_builder.h"
+#include "image/ImageDataHostObject.h"
+
+namespace jsiConversion::core {
+
+class ValueWriter {
+ public:
+  explicit ValueWriter(facebook::jsi::Runtime& rt);
+  ~ValueWriter();
+  ValueWriter(const ValueWriter&) = delete;
+  ValueWriter& operator=(const ValueWriter&) = delete;
+
+  // Containers. A value inside an object or a map follows its key; inside an array, values follow each other.
+  // Objects take the library's own keys, maps take keys from Java text.
+  void beginObject() { containers_.push_back({zel::Tape::kObject}); }
+  void endObject();
+  void beginArray() { containers_.push_back({zel::Tape::kArray}); }
+  void endArray();
+  void beginMap() { containers_.push_back({zel::Tape::kMap}); }
+  void endMap();
+  // A key of an object: ASCII text with static storage (the library's own names).
+  void key(const char* asciiName) {
+    Container& object = containers_.back();
+    object.shape = builder_.shapes().withKey(object.shape, asciiName);
+  }
+  // A key of a map: any text.
+  void key(std::u16string_view text) { this->text(text); }
+
+  void boolean(bool value) { code(value ? zel::Tape::kTrue : zel::Tape::kFalse); }
+  void number(double value) {
+    double* at = entries(2);
+    at[0] = static_cast<double>(zel::Tape::kNumber);
+    at[1] = value;
+  }
+  void integer(std::int32_t value) { number(value); }
+  // A JS string of exactly these UTF-16 code units.
+  void text(std::u16string_view text);
+  // A Java string's exact text; "" for null.
+  void text(JNIEnv* env, jstring text);
+  void bigint(std::int64_t value);
+  void undefined() { code(zel::Tape::kUndefined); }
+  void image(const ImageDataHostObject& image);
+
+  // One property: its key, then its value.
+  template <typename T>
+  void property(const char* name, T value) {
+    key(name);
+    write(value);
+  }
+
+  // The JS value written. The writer is spent afterwards.
+  facebook::jsi::Value build(facebook::jsi::Runtime& rt);
+
+ private:
+  struct Container {
+    zel::Tape kind;
+    zel::ShapeTable::Node shape = zel::ShapeTable::kEmpty;  // the keys so far, for an object
+    double count = 0;                                       // values written into it so far
+  };
+
+  void write(bool value) { boolean(value); }
+  void write(double value) { number(value); }
+  void write(std::int32_t value) { integer(value); }
+  void write(std::u16string_view value) { text(value); }
+
+  // Room for `n` entries of one value, counted in its container.
+  double* entries(size_t n) {
+    if (!containers_.empty()) ++containers_.back().count;
+    return builder_.extend(n);
+  }
+  void code(zel::Tape code) { *entries(1) = static_cast<double>(code); }
+  // Closes the innermost container with its entry and operand.
+  void close(double entry);
+
+  zel::ResultBuilder& builder_;
+  std::vector<Container> containers_;
+  std::vector<ImageDataHostObject> images_;
+  bool built_ = false;
+};
+
+}  // namespace jsiConversion::core
