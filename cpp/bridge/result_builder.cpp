@@ -11,8 +11,8 @@ namespace zel {
 namespace {
 
 // Memory this large is given back after the value that needed it, instead of being kept for the next one.
-constexpr size_t kKeptEntries = size_t{1} << 20;
-constexpr size_t kKeptUnits = size_t{4} << 20;
+constexpr size_t kKeptEntries = size_t{2} << 20;  // 16 MiB
+constexpr size_t kKeptUnits = size_t{4} << 20;    // 8 MiB
 
 // Reads a tape (see result_builder.h). The built-ins it calls are taken when the runtime's state is made, so that a
 // script replacing them later does not change results; String.prototype.substring is called as a method while it is
@@ -133,15 +133,18 @@ class ResultBuilder::Memory final : public jsi::MutableBuffer {
   size_t size_;
 };
 
-ShapeTable::ShapeTable() { nodes_.push_back({nullptr, 0, -1, {}}); }
+ShapeTable::ShapeTable() { nodes_.push_back({nullptr, 0, -1, kEmpty, {}}); }
 
 ShapeTable::Node ShapeTable::withKey(Node node, const char* key) {
-  for (Node child : nodes_[node].children) {
-    if (nodes_[child].key == key) return child;
+  Entry& entry = nodes_[node];
+  if (entry.lastChild != kEmpty && nodes_[entry.lastChild].key == key) return entry.lastChild;
+  for (Node child : entry.children) {
+    if (nodes_[child].key == key) return entry.lastChild = child;
   }
   const auto child = static_cast<Node>(nodes_.size());
-  nodes_.push_back({key, node, -1, {}});
-  nodes_[node].children.push_back(child);
+  entry.children.push_back(child);
+  entry.lastChild = child;
+  nodes_.push_back({key, node, -1, kEmpty, {}});  // `entry` is not used after this
   return child;
 }
 

@@ -65,6 +65,7 @@ class ShapeTable {
     const char* key;  // null for the empty object
     Node parent;
     std::int64_t shape = -1;
+    Node lastChild = kEmpty;  // the child found last: objects of one shape follow each other
     std::vector<Node> children;
   };
   std::vector<Entry> nodes_;

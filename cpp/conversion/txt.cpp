@@ -48,9 +48,9 @@ void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter&
   });
 }
 
+// Each reference made here has its guard: no local frame of its own (two JNI calls for each character).
 void jCharacterResultToJsObject(JNIEnv* env, jobject character, core::ValueWriter& out) {
   const zel::Jni jni(env);
-  zel::LocalFrame frame(env, 8);
   LocalRef<jclass> cls = jni.findClass(capture::kCharacterResult);
   JavaObjectReader(jni, character, cls.get()).write(out, kCharacter);
 }
