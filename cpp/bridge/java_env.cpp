@@ -73,4 +73,6 @@ registry::ModuleObject JavaEnv::moduleObject(const jobject& slot, const char* mo
 
 bool JavaEnv::threadAttachedByLibrary() { return tAttachedByLibrary; }
 
+void JavaEnv::markThreadOfLibrary() { tAttachedByLibrary = true; }
+
 }  // namespace zel

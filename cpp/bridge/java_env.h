@@ -26,8 +26,11 @@ class JavaEnv {
   // object has been collected.
   registry::ModuleObject moduleObject(const jobject& slot, const char* moduleName) const;
 
-  // True while the calling thread runs inside a scope that attached it to the VM.
+  // True while the calling thread runs inside a scope that attached it to the VM, or on a thread of the library's own
+  // (see markThreadOfLibrary).
   static bool threadAttachedByLibrary();
+  // Marks the calling thread, which the library made and attached for its whole life, as attached by the library.
+  static void markThreadOfLibrary();
 
  private:
   void release() noexcept;

@@ -1,5 +1,6 @@
 #pragma once
-// RAII guards for JNI resources: one local reference, one local frame, one string's characters.
+// RAII guards for JNI resources: one local reference, one global reference for the length of an operation, one local
+// frame, one string's characters.
 
 #include <jni.h>
 
@@ -40,6 +41,23 @@ class LocalRef {
  private:
   JNIEnv* env_ = nullptr;
   T ref_ = nullptr;
+};
+
+// A global reference to `object`, for other threads to use while an operation lasts; deleted when it goes out of scope.
+class ScopedGlobalRef {
+ public:
+  ScopedGlobalRef(JNIEnv* env, jobject object)
+      : env_(env), ref_(object != nullptr ? env->NewGlobalRef(object) : nullptr) {}
+  ScopedGlobalRef(const ScopedGlobalRef&) = delete;
+  ScopedGlobalRef& operator=(const ScopedGlobalRef&) = delete;
+  ~ScopedGlobalRef() {
+    if (ref_ != nullptr) env_->DeleteGlobalRef(ref_);
+  }
+  jobject get() const { return ref_; }
+
+ private:
+  JNIEnv* env_;
+  jobject ref_;
 };
 
 // A JNI local frame: pushed on construction, popped on destruction.

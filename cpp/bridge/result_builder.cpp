@@ -121,9 +121,9 @@ void appendQuoted(std::string& out, const char* key) {
 }  // namespace
 
 // The tape's memory, which JS sees through a Float64Array. The engine may free it on any thread; it holds no JS value.
-class ResultBuilder::Memory final : public jsi::MutableBuffer {
+class TapeMemory final : public jsi::MutableBuffer {
  public:
-  explicit Memory(size_t entries) : entries_(new double[entries]), size_(entries * sizeof(double)) {}
+  explicit TapeMemory(size_t entries) : entries_(new double[entries]), size_(entries * sizeof(double)) {}
   size_t size() const override { return size_; }
   uint8_t* data() override { return reinterpret_cast<uint8_t*>(entries_.get()); }
   double* entries() { return entries_.get(); }
@@ -133,7 +133,7 @@ class ResultBuilder::Memory final : public jsi::MutableBuffer {
   size_t size_;
 };
 
-ShapeTable::ShapeTable() { nodes_.push_back({nullptr, 0, -1, kEmpty, {}}); }
+ShapeTable::ShapeTable(std::uint32_t slot) : slot_(slot) { nodes_.push_back({nullptr, 0, -1, kEmpty, {}}); }
 
 ShapeTable::Node ShapeTable::withKey(Node node, const char* key) {
   Entry& entry = nodes_[node];
@@ -151,20 +151,19 @@ ShapeTable::Node ShapeTable::withKey(Node node, const char* key) {
 std::uint32_t ShapeTable::shapeOf(Node node) {
   Entry& entry = nodes_[node];
   if (entry.shape < 0) {
-    entry.shape = static_cast<std::int64_t>(shapes_.size());
+    entry.shape = static_cast<std::int64_t>(shapes_.size()) * kSlots + slot_;
     shapes_.push_back(node);
   }
   return static_cast<std::uint32_t>(entry.shape);
 }
 
-std::string ShapeTable::takeNewShapes(std::uint32_t& first) {
-  first = made_;
+std::string ShapeTable::takeNewShapes() {
   if (made_ == shapes_.size()) return {};
   std::string source = "[";
   for (; made_ < shapes_.size(); ++made_) {
     std::vector<const char*> keys;
     for (Node n = shapes_[made_]; n != kEmpty; n = nodes_[n].parent) keys.push_back(nodes_[n].key);
-    source += "function (v, s) { return {";
+    source += '[' + std::to_string(nodes_[shapes_[made_]].shape) + ", function (v, s) { return {";
     for (size_t i = 0; i < keys.size(); ++i) {
       const char* key = keys[keys.size() - 1 - i];
       if (i > 0) source += ", ";
@@ -175,47 +174,75 @@ std::string ShapeTable::takeNewShapes(std::uint32_t& first) {
       if (computed) source += ']';
       source += ": v[s + " + std::to_string(i) + ']';
     }
-    source += "}; },\n";
+    source += "}; }],\n";
   }
   source += ']';
   return source;
 }
 
+TapeBuffer::TapeBuffer() = default;
+TapeBuffer::~TapeBuffer() = default;
+
+void TapeBuffer::grow(size_t needed) {
+  size_t capacity = capacity_ == 0 ? 4096 : capacity_;
+  while (capacity < needed) capacity *= 2;
+  auto memory = std::make_shared<TapeMemory>(capacity);
+  if (size_ > 0) std::memcpy(memory->entries(), entries_, size_ * sizeof(double));
+  memory_ = std::move(memory);
+  entries_ = memory_->entries();
+  capacity_ = capacity;
+}
+
+void TapeBuffer::trim(size_t entries) {
+  if (capacity_ <= entries) return;
+  memory_.reset();
+  entries_ = nullptr;
+  size_ = capacity_ = 0;
+}
+
+const std::shared_ptr<TapeMemory>& TapeBuffer::memory() {
+  if (!memory_) grow(1);
+  return memory_;
+}
+
 ResultBuilder::ResultBuilder(jsi::Runtime& rt)
     : float64Array_(rt.global().getPropertyAsFunction(rt, "Float64Array")),
       builder_(makeBuilder(rt)),
-      shapeFunctions_(jsi::Array(rt, 0)) {}
+      shapeFunctions_(jsi::Array(rt, 0)) {
+  for (std::uint32_t slot = 0; slot < ShapeTable::kSlots; ++slot) shapes_.emplace_back(slot);
+}
 
 ResultBuilder::~ResultBuilder() = default;
 
-void ResultBuilder::grow(size_t needed) {
-  size_t capacity = capacity_ == 0 ? 4096 : capacity_;
-  while (capacity < needed) capacity *= 2;
-  auto memory = std::make_shared<Memory>(capacity);
-  if (size_ > 0) std::memcpy(memory->entries(), tape_, size_ * sizeof(double));
-  memory_ = std::move(memory);
-  tape_ = memory_->entries();
-  capacity_ = capacity;
-  view_.reset();  // JS frees the old memory once the old view is collected
-}
-
-void ResultBuilder::begin() {
+TapeSegment& ResultBuilder::begin() {
   if (writing_) throw Error("A result is already being made");
   writing_ = true;
-  size_ = 0;
-  text_.clear();
+  main_.clear();
+  return main_;
+}
+
+TapeSegment& ResultBuilder::part(size_t i) {
+  while (parts_.size() <= i) parts_.push_back(std::make_unique<TapeSegment>());
+  TapeSegment& segment = *parts_[i];
+  segment.clear();
+  return segment;
 }
 
 void ResultBuilder::end() {
   writing_ = false;
-  size_ = 0;
-  text_.clear();
-  text_.trim(kKeptUnits);
-  if (capacity_ > kKeptEntries) {
-    memory_.reset();
-    view_.reset();
-    tape_ = nullptr;
-    capacity_ = 0;
+  for (TapeSegment* segment : {&main_}) {
+    segment->clear();
+    segment->text.trim(kKeptUnits);
+    segment->tape.trim(kKeptEntries);
+  }
+  for (auto& part : parts_) {
+    part->clear();
+    part->text.trim(kKeptUnits / 8);
+    part->tape.trim(kKeptEntries / 8);
+  }
+  if (!main_.tape.data()) {
+    view_.reset();  // JS frees the memory once the view is collected
+    viewed_.reset();
   }
 }
 
@@ -226,20 +253,27 @@ jsi::Value ResultBuilder::build(jsi::Runtime& rt, const jsi::Value& images) {
     ResultBuilder& builder;
     ~Ending() { builder.end(); }
   } ending{*this};
-  std::uint32_t first = 0;
-  const std::string newShapes = shapes_.takeNewShapes(first);
-  if (!newShapes.empty()) {
+  for (ShapeTable& table : shapes_) {
+    const std::string newShapes = table.takeNewShapes();
+    if (newShapes.empty()) continue;
     jsi::Array made =
         rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(newShapes), "zel-shapes.js").asObject(rt).asArray(rt);
     jsi::Array all = shapeFunctions_.asArray(rt);
-    for (size_t i = 0; i < made.size(rt); ++i) all.setValueAtIndex(rt, first + i, made.getValueAtIndex(rt, i));
+    for (size_t i = 0; i < made.size(rt); ++i) {
+      jsi::Array entry = made.getValueAtIndex(rt, i).asObject(rt).asArray(rt);
+      all.setValueAtIndex(rt, static_cast<size_t>(entry.getValueAtIndex(rt, 0).asNumber()),
+                          entry.getValueAtIndex(rt, 1));
+    }
   }
-  if (capacity_ == 0) grow(1);
-  if (!view_) view_.emplace(float64Array_.callAsConstructor(rt, jsi::ArrayBuffer(rt, memory_)));
+  const std::shared_ptr<TapeMemory>& memory = main_.tape.memory();
+  if (memory != viewed_) {
+    view_.emplace(float64Array_.callAsConstructor(rt, jsi::ArrayBuffer(rt, memory)));
+    viewed_ = memory;
+  }
   const jsi::Value args[] = {
       jsi::Value(rt, *view_),
-      jsi::Value(static_cast<double>(size_)),
-      jsi::String::createFromUtf16(rt, text_.size() > 0 ? text_.data() : u"", text_.size()),
+      jsi::Value(static_cast<double>(main_.tape.size())),
+      jsi::String::createFromUtf16(rt, main_.text.size() > 0 ? main_.text.data() : u"", main_.text.size()),
       jsi::Value(rt, shapeFunctions_),
       jsi::Value(rt, images),
   };

@@ -45,20 +45,22 @@ enum class Tape : std::uint8_t {
 };
 
 // The shapes of objects met so far: a tree of keys from an empty object, each node a shape once an object ends there.
-// Keys are the library's own names, strings with static storage: their addresses tell them apart.
+// Keys are the library's own names, strings with static storage: their addresses tell them apart. Each thread that
+// writes a part of one value has a table of its own (its slot); shape numbers are shared out among the slots.
 class ShapeTable {
  public:
   using Node = std::uint32_t;
   static constexpr Node kEmpty = 0;
+  static constexpr std::uint32_t kSlots = 4;
 
-  ShapeTable();
+  explicit ShapeTable(std::uint32_t slot = 0);
   // The shape of an object of `node`'s keys and then `key`.
   Node withKey(Node node, const char* key);
   // The shape number of the objects with `node`'s keys.
   std::uint32_t shapeOf(Node node);
-  // A JS array of one function per shape numbered from `first` on, each (values, start) => object; "" when there are
-  // none. Marks them made.
-  std::string takeNewShapes(std::uint32_t& first);
+  // JS source of an array of [number, function] for the shapes met since the last call, each function
+  // (values, start) => object; "" when there are none.
+  std::string takeNewShapes();
 
  private:
   struct Entry {
@@ -68,9 +70,54 @@ class ShapeTable {
     Node lastChild = kEmpty;  // the child found last: objects of one shape follow each other
     std::vector<Node> children;
   };
+  std::uint32_t slot_;
   std::vector<Entry> nodes_;
-  std::vector<Node> shapes_;  // the node of each shape
+  std::vector<Node> shapes_;  // the node of each shape of this slot
   std::uint32_t made_ = 0;    // shapes whose functions exist
+};
+
+class TapeMemory;
+
+// A growing tape in memory that JS can see.
+class TapeBuffer {
+ public:
+  TapeBuffer();
+  ~TapeBuffer();
+  TapeBuffer(const TapeBuffer&) = delete;
+  TapeBuffer& operator=(const TapeBuffer&) = delete;
+
+  // Room for `n` more entries at the end.
+  double* extend(size_t n) {
+    if (size_ + n > capacity_) grow(size_ + n);
+    double* at = entries_ + size_;
+    size_ += n;
+    return at;
+  }
+  void clear() { size_ = 0; }
+  // Frees the memory when it holds more than `entries`.
+  void trim(size_t entries);
+  size_t size() const { return size_; }
+  const double* data() const { return entries_; }
+  // The memory, replaced when the tape grows.
+  const std::shared_ptr<TapeMemory>& memory();
+
+ private:
+  void grow(size_t needed);
+
+  std::shared_ptr<TapeMemory> memory_;
+  double* entries_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+// What one writer writes: the tape, and the text its strings are read from.
+struct TapeSegment {
+  TapeBuffer tape;
+  TextBuffer text;
+  void clear() {
+    tape.clear();
+    text.clear();
+  }
 };
 
 class ResultBuilder {
@@ -80,38 +127,29 @@ class ResultBuilder {
   ResultBuilder& operator=(const ResultBuilder&) = delete;
   ~ResultBuilder();
 
-  // Room for `n` more entries at the end of the tape.
-  double* extend(size_t n) {
-    if (size_ + n > capacity_) grow(size_ + n);
-    double* at = tape_ + size_;
-    size_ += n;
-    return at;
-  }
-  TextBuffer& text() { return text_; }
-  ShapeTable& shapes() { return shapes_; }
-
-  // Starts a value: the tape and the text are empty. One value is written at a time.
-  void begin();
+  // Starts a value: the main segment is empty. One value is written at a time. Returns the main segment.
+  TapeSegment& begin();
+  // The table of shapes of a slot (0 for the JS thread).
+  ShapeTable& shapes(size_t slot) { return shapes_[slot]; }
+  // Segment `i` of those that parts of a value are written into before they join the main segment; empty, and kept
+  // from one value to the next.
+  TapeSegment& part(size_t i);
   // Makes the value written, with `images` (a JS array, or undefined) for its kImage entries, and ends it.
   facebook::jsi::Value build(facebook::jsi::Runtime& rt, const facebook::jsi::Value& images);
   // Ends the value without making it (after an error).
   void abandon();
 
  private:
-  class Memory;
-  void grow(size_t needed);
   void end();
 
   facebook::jsi::Function float64Array_;
   facebook::jsi::Function builder_;
   facebook::jsi::Object shapeFunctions_;  // a JS array, by shape number
-  std::shared_ptr<Memory> memory_;
-  std::optional<facebook::jsi::Value> view_;  // a Float64Array over memory_, made again when it grows
-  double* tape_ = nullptr;
-  size_t size_ = 0;
-  size_t capacity_ = 0;
-  TextBuffer text_;
-  ShapeTable shapes_;
+  std::shared_ptr<TapeMemory> viewed_;    // the memory view_ shows
+  std::optional<facebook::jsi::Value> view_;
+  TapeSegment main_;
+  std::vector<std::unique_ptr<TapeSegment>> parts_;
+  std::vector<ShapeTable> shapes_;
   bool writing_ = false;
 };
 

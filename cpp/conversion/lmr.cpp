@@ -1,9 +1,15 @@
 // lmr: the capture router. The captured result: its own properties, then its items, each handed by its type code to its
 // kind's converter.
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <exception>
+#include <optional>
+#include <vector>
 
 #include "bridge/java_names.h"
+#include "bridge/java_workers.h"
 #include "bridge/jni_calls.h"
 #include "conversion/core.h"
 #include "conversion/results.h"
@@ -46,6 +52,72 @@ ItemConverter converterFor(int type) {
   return nullptr;
 }
 
+// One item: its header and what its kind's converter adds; an empty object for a null item.
+void writeItem(const zel::Jni& jni, jobjectArray items, jsize index, core::ValueWriter& out) {
+  LocalRef<jobject> item = jni.element(items, index);
+  out.beginObject();
+  if (item) {
+    JNIEnv* env = jni.env();
+    if (ItemConverter convert = converterFor(core::jCapturedItemToJsObject(env, item.get(), out))) {
+      convert(env, item.get(), out);
+    }
+  }
+  out.endObject();
+}
+
+// Results this large are read by several threads at once, each part of this many items by one thread.
+constexpr jsize kItemsPerPart = 32;
+static_assert(zel::kMaxJavaThreads <= zel::ShapeTable::kSlots, "a table of shapes for each thread");
+
+// The items of a large result, read in parts on the library's Java threads and joined in order. A part that fails
+// stops there; the error of the first part that failed is raised, as reading the items in order would have raised
+// it, and parts after it are not read.
+void writeItemsInParts(JNIEnv* env, jobjectArray items, jsize count, core::ValueWriter& out) {
+  struct Part {
+    zel::TapeSegment* segment;
+    std::optional<core::ValueWriter> writer;
+    std::exception_ptr error;
+  };
+  const zel::ScopedGlobalRef shared(env, items);
+  const auto sharedItems = static_cast<jobjectArray>(shared.get());
+  std::vector<Part> parts(static_cast<size_t>((count + kItemsPerPart - 1) / kItemsPerPart));
+  for (size_t p = 0; p < parts.size(); ++p) parts[p].segment = &out.builder().part(p);
+  std::atomic<size_t> next{0};
+  std::atomic<size_t> firstFailed{parts.size()};
+  zel::runInJavaThreads(env, [&](JNIEnv* threadEnv, size_t slot) {
+    const zel::Jni jni(threadEnv);
+    for (size_t p; (p = next.fetch_add(1)) < parts.size();) {
+      if (p > firstFailed.load()) continue;
+      Part& part = parts[p];
+      try {
+        zel::LocalFrame frame(threadEnv, 16);
+        core::ValueWriter& writer = part.writer.emplace(*part.segment, out.builder().shapes(slot));
+        const auto end = std::min(count, static_cast<jsize>(p + 1) * kItemsPerPart);
+        for (auto i = static_cast<jsize>(p) * kItemsPerPart; i < end; ++i) writeItem(jni, sharedItems, i, writer);
+      } catch (...) {
+        part.error = std::current_exception();
+        for (size_t failed = firstFailed.load(); p < failed && !firstFailed.compare_exchange_weak(failed, p);) {
+        }
+      }
+    }
+  });
+  for (Part& part : parts) {
+    if (part.error) std::rethrow_exception(part.error);
+    out.append(*part.writer);
+  }
+}
+
+void writeItems(const zel::Jni& jni, jobjectArray items, core::ValueWriter& out) {
+  const jsize count = jni.length(items);
+  out.beginArray();
+  if (count >= 2 * kItemsPerPart) {
+    writeItemsInParts(jni.env(), items, count, out);
+  } else {
+    for (jsize i = 0; i < count; ++i) writeItem(jni, items, i, out);
+  }
+  out.endArray();
+}
+
 }  // namespace
 
 jsi::Object jCapturedResultToJsiObject(jsi::Runtime& rt, JNIEnv* env, jobject result) {
@@ -59,9 +131,7 @@ jsi::Object jCapturedResultToJsiObject(jsi::Runtime& rt, JNIEnv* env, jobject re
   LocalRef<jobject> items = jni.getObject(result, jni.field(cls.get(), java::capture::kResultItems));
   out.key("items");
   if (items) {
-    core::jObjectArrayToJsArray(jni, static_cast<jobjectArray>(items.get()), out, [&](jobject item) {
-      if (ItemConverter convert = converterFor(core::jCapturedItemToJsObject(env, item, out))) convert(env, item, out);
-    });
+    writeItems(jni, static_cast<jobjectArray>(items.get()), out);
   } else {
     out.beginArray();
     out.endArray();

@@ -9,10 +9,11 @@ namespace jsi = facebook::jsi;
 
 namespace jsiConversion::core {
 
-ValueWriter::ValueWriter(jsi::Runtime& rt) : builder_(zel::RuntimeState::of(rt).results()) { builder_.begin(); }
+ValueWriter::ValueWriter(jsi::Runtime& rt)
+    : builder_(&zel::RuntimeState::of(rt).results()), segment_(builder_->begin()), shapes_(builder_->shapes(0)) {}
 
 ValueWriter::~ValueWriter() {
-  if (!built_) builder_.abandon();
+  if (builder_ != nullptr && !built_) builder_->abandon();
 }
 
 void ValueWriter::close(double entry) {
@@ -24,7 +25,7 @@ void ValueWriter::close(double entry) {
 }
 
 void ValueWriter::endObject() {
-  const std::uint32_t shape = builder_.shapes().shapeOf(containers_.back().shape);
+  const std::uint32_t shape = shapes_.shapeOf(containers_.back().shape);
   close(static_cast<double>(zel::Tape::kObject) + 16.0 * shape);
 }
 
@@ -39,7 +40,7 @@ void ValueWriter::text(std::u16string_view value) {
   double* at = entries(2);
   at[0] = static_cast<double>(zel::Tape::kString);
   at[1] = static_cast<double>(value.size());
-  if (!value.empty()) std::memcpy(builder_.text().extend(value.size()), value.data(), value.size() * sizeof(char16_t));
+  if (!value.empty()) std::memcpy(segment_.text.extend(value.size()), value.data(), value.size() * sizeof(char16_t));
 }
 
 void ValueWriter::text(JNIEnv* env, jstring value) {
@@ -48,8 +49,7 @@ void ValueWriter::text(JNIEnv* env, jstring value) {
   at[0] = static_cast<double>(zel::Tape::kString);
   at[1] = static_cast<double>(length);
   if (length > 0) {
-    env->GetStringRegion(value, 0, length,
-                         reinterpret_cast<jchar*>(builder_.text().extend(static_cast<size_t>(length))));
+    env->GetStringRegion(value, 0, length, reinterpret_cast<jchar*>(segment_.text.extend(static_cast<size_t>(length))));
   }
 }
 
@@ -60,13 +60,28 @@ void ValueWriter::bigint(std::int64_t value) {
   double* at = entries(2);
   at[0] = static_cast<double>(zel::Tape::kBigInt);
   at[1] = static_cast<double>(length);
-  char16_t* out = builder_.text().extend(length);
+  char16_t* out = segment_.text.extend(length);
   for (const char* c = digits; c != end; ++c) *out++ = static_cast<char16_t>(*c);
 }
 
 void ValueWriter::image(const ImageDataHostObject& image) {
   images_.push_back(image);
   code(zel::Tape::kImage);
+}
+
+void ValueWriter::append(ValueWriter& part) {
+  const zel::TapeBuffer& tape = part.segment_.tape;
+  if (tape.size() > 0) std::memcpy(segment_.tape.extend(tape.size()), tape.data(), tape.size() * sizeof(double));
+  const zel::TextBuffer& text = part.segment_.text;
+  if (text.size() > 0) std::memcpy(segment_.text.extend(text.size()), text.data(), text.size() * sizeof(char16_t));
+  if (containers_.empty()) {
+    values_ += part.values_;
+  } else {
+    containers_.back().count += part.values_;
+  }
+  for (ImageDataHostObject& image : part.images_) images_.push_back(image);
+  part.images_.clear();
+  part.segment_.clear();
 }
 
 jsi::Value ValueWriter::build(jsi::Runtime& rt) {
@@ -77,7 +92,7 @@ jsi::Value ValueWriter::build(jsi::Runtime& rt) {
     images = jsi::Value(rt, array);
   }
   built_ = true;  // the builder ends the value, made or not
-  return builder_.build(rt, images);
+  return builder_->build(rt, images);
 }
 
 }  // namespace jsiConversion::core

@@ -18,7 +18,12 @@ namespace jsiConversion::core {
 
 class ValueWriter {
  public:
+  // A writer of a value to make with build().
   explicit ValueWriter(facebook::jsi::Runtime& rt);
+  // A writer of a part of a value, on thread slot `slot` (see bridge/java_workers.h), joined to the value's writer
+  // with append().
+  ValueWriter(zel::TapeSegment& segment, zel::ShapeTable& shapes)
+      : builder_(nullptr), segment_(segment), shapes_(shapes) {}
   ~ValueWriter();
   ValueWriter(const ValueWriter&) = delete;
   ValueWriter& operator=(const ValueWriter&) = delete;
@@ -34,7 +39,7 @@ class ValueWriter {
   // A key of an object: ASCII text with static storage (the library's own names).
   void key(const char* asciiName) {
     Container& object = containers_.back();
-    object.shape = builder_.shapes().withKey(object.shape, asciiName);
+    object.shape = shapes_.withKey(object.shape, asciiName);
   }
   // A key of a map: any text.
   void key(std::u16string_view text) { this->text(text); }
@@ -61,8 +66,14 @@ class ValueWriter {
     write(value);
   }
 
+  // The values `part` wrote, here as if written here; `part` is spent afterwards.
+  void append(ValueWriter& part);
+
   // The JS value written. The writer is spent afterwards.
   facebook::jsi::Value build(facebook::jsi::Runtime& rt);
+
+  // The runtime's builder, for the parts of this value.
+  zel::ResultBuilder& builder() { return *builder_; }
 
  private:
   struct Container {
@@ -78,15 +89,22 @@ class ValueWriter {
 
   // Room for `n` entries of one value, counted in its container.
   double* entries(size_t n) {
-    if (!containers_.empty()) ++containers_.back().count;
-    return builder_.extend(n);
+    if (containers_.empty()) {
+      ++values_;
+    } else {
+      ++containers_.back().count;
+    }
+    return segment_.tape.extend(n);
   }
   void code(zel::Tape code) { *entries(1) = static_cast<double>(code); }
   // Closes the innermost container with its entry and operand.
   void close(double entry);
 
-  zel::ResultBuilder& builder_;
+  zel::ResultBuilder* builder_;  // null for a part
+  zel::TapeSegment& segment_;
+  zel::ShapeTable& shapes_;
   std::vector<Container> containers_;
+  double values_ = 0;  // written outside any container
   std::vector<ImageDataHostObject> images_;
   bool built_ = false;
 };

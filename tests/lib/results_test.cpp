@@ -265,5 +265,54 @@ TEST_F(Results, GetterThrowingMidConversionRaisesAndTheNextCaptureWorks) {
   EXPECT_FALSE(env()->ExceptionCheck());
 }
 
+// Large results are read in parts of 32 items on several threads and joined: around and across the sizes where that
+// starts, every item is where it belongs and the same as when read alone.
+TEST_F(Results, LargeResultsReadInPartsKeepEveryItemInPlace) {
+  eval(R"(
+    const names = Object.keys(expected);
+    for (const count of [63, 64, 65, 97, 200]) {
+      const specs = [], want = [];
+      for (let i = 0; i < count; i++) {
+        const name = names[i % names.length];
+        specs.push(i % 17 === 5 ? null : [name]);
+        want.push(i % 17 === 5 ? {} : expected[name]);
+      }
+      const items = convert('resultOf', ...specs).items;
+      assertEq(plain(items), want, count + ' items');
+      for (const item of items) if (item.imageData) item.imageData.release();
+    }
+  )");
+  EXPECT_TRUE(takeJniWarnings().empty());
+}
+
+// The error a large result raises is the one reading its items in order meets first, wherever the other threads are.
+TEST_F(Results, LargeResultRaisesTheErrorOfItsFirstFailingItem) {
+  eval(R"(
+    const result = (...broken) => {
+      const specs = [];
+      for (let i = 0; i < 300; i++) {
+        const at = broken.findIndex(([index]) => index === i);
+        specs.push(at >= 0 ? ['throwingBarcode', broken[at][1]] : ['fullTextLine']);
+      }
+      return specs;
+    };
+    const cases = [
+      [[[299, 'last']], 'last'],
+      [[[40, 'early'], [250, 'late']], 'early'],
+      [[[33, 'second part'], [31, 'first part']], 'first part'],
+    ];
+    for (let round = 0; round < 20; round++) {
+      for (const [broken, message] of cases) {
+        java.returns('captureImageDataCalledInJSI', 'resultOf', ...result(...broken));
+        assertThrows(() => captureImageData(plainImage(), ''),
+                     'captureImageData: getText threw java.lang.IllegalStateException: ' + message);
+      }
+    }
+    assertEq(itemsOf(...Array(100).fill(['fullBarcode'])), Array(100).fill(expected.fullBarcode));
+  )");
+  EXPECT_FALSE(env()->ExceptionCheck());
+  EXPECT_TRUE(takeJniWarnings().empty());
+}
+
 }  // namespace
 }  // namespace zel::test
