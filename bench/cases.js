@@ -2,7 +2,8 @@
 // calls in one loop (the driver times it); after, which the driver does not time, releases what run kept.
 // Globals the driver adds: benchEmpty (an empty host function), benchJavaCall (a host function making one bare
 // static Java call), benchCopyPair (NewByteArray + SetByteArrayRegion of an ArrayBuffer, then malloc +
-// GetByteArrayRegion; the copies are freed by benchFreeCopies) and benchJson (the Java JSON text of the
+// GetByteArrayRegion; the copies are freed by benchFreeCopies), benchBareRoundTrip (the JNI steps of an identity
+// processing call done bare, the result a host object owning its copy) and benchJson (the Java JSON text of the
 // 100-barcode result, as a JS string).
 (() => {
   const cases = {};
@@ -31,6 +32,14 @@
       },
       after() {
         for (const result of kept) result.release();
+        kept = [];
+      },
+    };
+    cases['bare' + size] = {
+      run(n) {
+        for (let i = 0; i < n; i++) kept.push(benchBareRoundTrip(bytes));
+      },
+      after() {
         kept = [];
       },
     };

@@ -62,12 +62,23 @@ void throwIfJava(jsi::Runtime& rt, JNIEnv* env, const char* what) {
 // thread's environment with classes and method ids looked up once.
 class Floors {
  public:
-  Floors(zel::jvm::Jvm& vm, JNIEnv* env)
+  Floors(zel::jvm::Jvm& vm, JNIEnv* env, jobject imageManager)
       : env_(env),
         floorClass_(GlobalRef<jclass>::adopt(env, vm.findClass("zelbench.BenchFloor"))),
         jsonClass_(GlobalRef<jclass>::adopt(env, vm.findClass("zelbench.BenchJson"))),
+        imageClass_(GlobalRef<jclass>::adopt(env, vm.findClass("com.norvantic.core.basic_structures.ImageData"))),
+        imageManager_(imageManager),
         nothing_(env->GetStaticMethodID(floorClass_.get(), "nothing", "()Ljava/lang/Object;")),
-        json_(env->GetStaticMethodID(jsonClass_.get(), "barcodes", "()Ljava/lang/String;")) {
+        json_(env->GetStaticMethodID(jsonClass_.get(), "barcodes", "()Ljava/lang/String;")),
+        newImage_(
+            env->GetMethodID(imageClass_.get(), "<init>", "([BIIIIILcom/norvantic/core/basic_structures/ImageTag;)V")),
+        adjustBrightness_(env->GetMethodID(env->GetObjectClass(imageManager), "adjustBrightnessCalledInJsi",
+                                           "(Lcom/norvantic/core/basic_structures/ImageData;I)"
+                                           "Lcom/norvantic/core/basic_structures/ImageData;")) {
+    zel::jvm::throwIfJavaException(env, "the bench's Java floors");
+    const char* fields[] = {"width", "height", "stride", "format", "orientation"};
+    for (size_t i = 0; i < std::size(fields); ++i) imageFields_[i] = env->GetFieldID(imageClass_.get(), fields[i], "I");
+    bytesField_ = env->GetFieldID(imageClass_.get(), "bytes", "[B");
     zel::jvm::throwIfJavaException(env, "the bench's Java floors");
   }
   Floors(const Floors&) = delete;
@@ -87,6 +98,11 @@ class Floors {
         throw jsi::JSError(r, "benchCopyPair takes an ArrayBuffer");
       copyPair(r, args[0].getObject(r).getArrayBuffer(r));
       return jsi::Value::undefined();
+    });
+    add(rt, "benchBareRoundTrip", 1, [this](jsi::Runtime& r, const jsi::Value&, const jsi::Value* args, size_t count) {
+      if (count < 1 || !args[0].isObject() || !args[0].getObject(r).isArrayBuffer(r))
+        throw jsi::JSError(r, "benchBareRoundTrip takes an ArrayBuffer");
+      return bareRoundTrip(r, args[0].getObject(r).getArrayBuffer(r));
     });
     add(rt, "benchFreeCopies", 0, [this](jsi::Runtime&, const jsi::Value&, const jsi::Value*, size_t) {
       freeCopies();
@@ -129,6 +145,39 @@ class Floors {
     throwIfJava(rt, env_, "GetByteArrayRegion");
   }
 
+  // What an identity processing call of a 4 KiB image must do at least, done bare: the copy pair, with the Java
+  // ImageData made by its constructor, the module's method called, the result's fields read, and a host object for JS
+  // that owns the copy.
+  class BareImage final : public jsi::HostObject {
+   public:
+    explicit BareImage(void* bytes) : bytes_(bytes) {}
+    ~BareImage() override { std::free(bytes_); }
+    jint fields[5] = {};
+
+   private:
+    void* bytes_;
+  };
+  jsi::Value bareRoundTrip(jsi::Runtime& rt, const jsi::ArrayBuffer& buffer) {
+    const auto length = static_cast<jsize>(buffer.size(rt));
+    LocalRef<jbyteArray> array(env_, env_->NewByteArray(length));
+    throwIfJava(rt, env_, "NewByteArray");
+    env_->SetByteArrayRegion(array.get(), 0, length, reinterpret_cast<const jbyte*>(buffer.data(rt)));
+    LocalRef<jobject> image(env_,
+                            env_->NewObject(imageClass_.get(), newImage_, array.get(), 32, 32, 128, 10, 0, nullptr));
+    throwIfJava(rt, env_, "ImageData.<init>");
+    LocalRef<jobject> result(env_, env_->CallObjectMethod(imageManager_, adjustBrightness_, image.get(), 0));
+    throwIfJava(rt, env_, "adjustBrightnessCalledInJsi");
+    LocalRef<jbyteArray> bytes(env_, static_cast<jbyteArray>(env_->GetObjectField(result.get(), bytesField_)));
+    const jsize size = env_->GetArrayLength(bytes.get());
+    void* copy = std::malloc(std::max<size_t>(static_cast<size_t>(size), 1));
+    if (copy == nullptr) throw jsi::JSError(rt, "out of memory");
+    auto host = std::make_shared<BareImage>(copy);
+    env_->GetByteArrayRegion(bytes.get(), 0, size, static_cast<jbyte*>(copy));
+    for (size_t i = 0; i < std::size(imageFields_); ++i)
+      host->fields[i] = env_->GetIntField(result.get(), imageFields_[i]);
+    return jsi::Object::createFromHostObject(rt, std::move(host));
+  }
+
   void freeCopies() {
     for (void* copy : copies_) std::free(copy);
     copies_.clear();
@@ -137,8 +186,14 @@ class Floors {
   JNIEnv* env_;
   GlobalRef<jclass> floorClass_;
   GlobalRef<jclass> jsonClass_;
+  GlobalRef<jclass> imageClass_;
+  jobject imageManager_;  // kept by the session
   jmethodID nothing_;
   jmethodID json_;
+  jmethodID newImage_;
+  jmethodID adjustBrightness_;
+  jfieldID imageFields_[5] = {};
+  jfieldID bytesField_ = nullptr;
   std::vector<void*> copies_;
 };
 
@@ -235,6 +290,8 @@ std::vector<Figure> figures() {
        "call"},
       {"imageDataToBase64({width: 0})", "base64NoImage", "emptyWithObject", "empty host function", Goal::kRatioAtMost,
        4, "call"},
+      {"adjustBrightness(img, 0) identity, 4 KiB, vs its steps done bare", "identity4k", "bare4k",
+       "the same JNI steps and a host object, bare", Goal::kNone, 0, "call", batchFor(k4)},
       {"bare static Java call from a host function", "javaCall", "empty", "empty host function", Goal::kNone, 0,
        "call"},
   };
@@ -353,7 +410,7 @@ class Session {
       modules_.push_back(GlobalRef<jobject>::adopt(env, vm.newInstance(module)));
       vm.nativeInstall(modules_.back().get(), reinterpret_cast<jlong>(runtime_.get()));
     }
-    floors_ = std::make_unique<Floors>(vm, env);
+    floors_ = std::make_unique<Floors>(vm, env, modules_.back().get());
     floors_->install(*runtime_);
 
     jsi::Value cases = runtime_->evaluateJavaScript(std::make_shared<jsi::StringBuffer>(readFile(ZEL_BENCH_CASES_JS)),
