@@ -148,6 +148,14 @@ void installProbes(jsi::Runtime& rt, const std::string& tmpDir) {
               });
 }
 
+struct ChildCase {
+  const char* script;
+  int runtimes = 1;  // scripts run once per runtime, each runtime destroyed before the next is made
+  const char* imageManagerClass = kModuleClasses[3];
+  const char* routerClass = kModuleClasses[1];
+  int threads = 1;  // runtimes at once, each on a thread of its own (then `runtimes` on each)
+};
+
 // A runtime with the library installed by new module objects (`imageManagerClass` for the image manager), which
 // live as long as the runtime, as an app's modules do.
 struct AppRuntime {
@@ -155,24 +163,19 @@ struct AppRuntime {
   std::unique_ptr<jsi::Runtime> rt;
 };
 
-AppRuntime newRuntime(const std::string& tmpDir, const std::string& imageManagerClass) {
+AppRuntime newRuntime(const std::string& tmpDir, const ChildCase& c) {
   zel::jvm::Jvm& vm = zel::jvm::Jvm::get();
   AppRuntime app;
   app.rt = zel::engine::makeRuntime();
   installProbes(*app.rt, tmpDir);
   for (std::string className : kModuleClasses) {
-    if (className == kModuleClasses[3]) className = imageManagerClass;
+    if (className == kModuleClasses[3]) className = c.imageManagerClass;
+    if (className == kModuleClasses[1]) className = c.routerClass;
     app.modules.push_back(zel::jvm::GlobalRef<jobject>::adopt(vm.env(), vm.newInstance(className)));
     vm.nativeInstall(app.modules.back().get(), static_cast<jlong>(reinterpret_cast<std::uintptr_t>(app.rt.get())));
   }
   return app;
 }
-
-struct ChildCase {
-  const char* script;
-  int runtimes = 1;  // scripts run once per runtime, each runtime destroyed before the next is made
-  const char* imageManagerClass = kModuleClasses[3];
-};
 
 // Runs a case's script; returns the process's exit status.
 int runChild(const ChildCase& c) {
@@ -187,18 +190,39 @@ int runChild(const ChildCase& c) {
     const std::filesystem::path tmpDir =
         std::filesystem::temp_directory_path() / ("zel-stress-" + std::to_string(getpid()));
     std::filesystem::create_directories(tmpDir);
-    int status = 0;
-    for (int i = 0; i < c.runtimes && status == 0; ++i) {
-      AppRuntime app = newRuntime(tmpDir.string(), c.imageManagerClass);
-      jsi::Runtime* rt = app.rt.get();
-      try {
-        rt->global().setProperty(*rt, "runtimeIndex", i);
-        rt->evaluateJavaScript(std::make_shared<jsi::StringBuffer>(c.script), "stress.js");
-      } catch (const jsi::JSError& e) {
-        std::cerr << "JS error: " << e.getMessage() << "\n" << e.getStack() << "\n";
-        status = 1;
+    std::atomic<int> status{0};
+    const auto runRuntimes = [&](int first) {
+      for (int i = first; i < first + c.runtimes && status == 0; ++i) {
+        AppRuntime app = newRuntime(tmpDir.string(), c);
+        jsi::Runtime* rt = app.rt.get();
+        try {
+          rt->global().setProperty(*rt, "runtimeIndex", i);
+          rt->evaluateJavaScript(std::make_shared<jsi::StringBuffer>(c.script), "stress.js");
+        } catch (const jsi::JSError& e) {
+          std::cerr << "JS error: " << e.getMessage() << "\n" << e.getStack() << "\n";
+          status = 1;
+        }
+        app.rt.reset();  // live images, views and borrowed buffers go with the runtime
       }
-      app.rt.reset();  // live images, views and borrowed buffers go with the runtime
+    };
+    if (c.threads == 1) {
+      runRuntimes(0);
+    } else {
+      JavaVM* javaVm = nullptr;
+      vm.env()->GetJavaVM(&javaVm);
+      std::vector<std::thread> threads;
+      for (int t = 0; t < c.threads; ++t) {
+        threads.emplace_back([&, t] {
+          JNIEnv* env = nullptr;
+          if (javaVm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+            status = 2;
+            return;
+          }
+          runRuntimes(t * c.runtimes);
+          javaVm->DetachCurrentThread();
+        });
+      }
+      for (std::thread& thread : threads) thread.join();
     }
     std::filesystem::remove_all(tmpDir);
     for (const std::string& line : vm.takeMessages()) {
@@ -209,7 +233,7 @@ int runChild(const ChildCase& c) {
     }
     std::cout << "destroyed by the engine: " << destructions().objects << " probe objects, " << destructions().buffers
               << " probe buffers, " << destructions().offThread << " of them off the JS thread\n";
-    return status;
+    return status.load();
   } catch (const std::exception& e) {
     std::cerr << "stress child: " << e.what() << "\n";
     return 2;
@@ -344,6 +368,23 @@ const std::map<std::string, ChildCase>& childCases() {
     // The image manager's file read has another Java thread register the module while JS waits on the read.
     for (let i = 0; i < 200; i++) everyFunction();
   )";
+  // Large results, read in parts on the library's Java threads, on runtimes running at once on threads of their own:
+  // one at a time has the helpers, the others read alone; each sees the same result every time.
+  static const std::string largeResults = withProbes(R"(
+    const gray = {width: 2, height: 1, stride: 2, format: 0, orientation: 0, buffer: new ArrayBuffer(2)};
+    const text = (result) => JSON.stringify(result, (k, v) =>
+        typeof v === 'bigint' ? v + 'n' : v && typeof v.release === 'function' ? [v.width, v.bufferSize] : v);
+    let first;
+    for (let i = 0; i < 60; i++) {
+      const result = captureImageData(gray, 'zeltest:many');
+      check(result.items.length === 700, 'every item');
+      const now = text(result);
+      if (first === undefined) first = now;
+      check(now === first, 'the same result every time');
+      for (const item of result.items) if (item.imageData && i % 2) item.imageData.release();
+      makeProbe();
+    }
+  )");
   static const std::map<std::string, ChildCase> cases = {
       {"BorrowedBufferViews", {borrowedViews.c_str()}},
       {"OwnedImagesAndEncodedBytes", {ownedImages.c_str()}},
@@ -351,6 +392,7 @@ const std::map<std::string, ChildCase>& childCases() {
       {"ShrinkingBorrowedBuffer", {shrunkBuffer.c_str()}},
       {"RuntimeReload", {reload.c_str(), 20}},
       {"ReregistrationOnJavaThreads", {reregistration.c_str()}},
+      {"LargeResultsOnRuntimesAtOnce", {largeResults.c_str(), 2, kModuleClasses[3], "zeltest.AllKindsRouter", 3}},
       {"RegistrationFromAJavaMethodJsWaitsOn", {reinstallDuringCall.c_str(), 1, "zeltest.ReinstallingImageManager"}},
   };
   return cases;

@@ -8,12 +8,14 @@ import com.norvantic.reactnativelib.lmr.LumoraRouterModuleImpl;
 /**
  * The bundled router, which captures for real, except for two templates that capture a fixed result: "zeltest:all"
  * one item of every kind with every part set and one with every nullable part null (and the variants between, such
- * as each barcode details family, null and empty points), and "zeltest:nothing" a result whose strings, matrix and
- * items are all null. zel-host installs it with {@code --router zeltest.AllKindsRouter}.
+ * as each barcode details family, null and empty points), "zeltest:nothing" a result whose strings, matrix and
+ * items are all null, and "zeltest:many" 700 items of every kind. zel-host installs it with
+ * {@code --router zeltest.AllKindsRouter}.
  */
 public class AllKindsRouter extends LumoraRouterModuleImpl {
     public static final String ALL = "zeltest:all";
     public static final String NOTHING = "zeltest:nothing";
+    public static final String MANY = "zeltest:many";
 
     @Override
     public CapturedResult captureImageDataCalledInJSI(ImageData image, String templateName) {
@@ -22,6 +24,9 @@ public class AllKindsRouter extends LumoraRouterModuleImpl {
         }
         if (NOTHING.equals(templateName)) {
             return new CapturedResult();
+        }
+        if (MANY.equals(templateName)) {
+            return ResultFixtures.mixedResult("700", "30");
         }
         return super.captureImageDataCalledInJSI(image, templateName);
     }
