@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -35,10 +36,16 @@ class Helpers {
       ++job_;
     }
     wake_.notify_all();
-    work(env, 0);
+    std::exception_ptr error;
+    try {
+      work(env, 0);
+    } catch (...) {
+      error = std::current_exception();  // raised once the helpers are done with `work`
+    }
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return running_ == 0; });
     work_ = nullptr;
+    if (error) std::rethrow_exception(error);
   }
 
  private:
@@ -84,7 +91,11 @@ class Helpers {
         seen = job_;
         work = work_;
       }
-      (*work)(env, slot);
+      try {
+        (*work)(env, slot);
+      } catch (...) {
+        // `work` reports its own errors; nothing may end this thread
+      }
       bool last = false;
       {
         std::lock_guard lock(mutex_);

@@ -36,32 +36,29 @@ void ValueWriter::endMap() {
   close(static_cast<double>(zel::Tape::kMap));
 }
 
-void ValueWriter::text(std::u16string_view value) {
+char16_t* ValueWriter::textEntry(zel::Tape code, size_t length) {
   double* at = entries(2);
-  at[0] = static_cast<double>(zel::Tape::kString);
-  at[1] = static_cast<double>(value.size());
-  if (!value.empty()) std::memcpy(segment_.text.extend(value.size()), value.data(), value.size() * sizeof(char16_t));
+  at[0] = static_cast<double>(code);
+  at[1] = static_cast<double>(length);
+  return segment_.text.extend(length);
+}
+
+void ValueWriter::text(std::u16string_view value) {
+  char16_t* at = textEntry(zel::Tape::kString, value.size());
+  if (!value.empty()) std::memcpy(at, value.data(), value.size() * sizeof(char16_t));
 }
 
 void ValueWriter::text(JNIEnv* env, jstring value) {
   const jsize length = value != nullptr ? env->GetStringLength(value) : 0;
-  double* at = entries(2);
-  at[0] = static_cast<double>(zel::Tape::kString);
-  at[1] = static_cast<double>(length);
-  if (length > 0) {
-    env->GetStringRegion(value, 0, length, reinterpret_cast<jchar*>(segment_.text.extend(static_cast<size_t>(length))));
-  }
+  char16_t* at = textEntry(zel::Tape::kString, static_cast<size_t>(length));
+  if (length > 0) env->GetStringRegion(value, 0, length, reinterpret_cast<jchar*>(at));
 }
 
 void ValueWriter::bigint(std::int64_t value) {
   char digits[24];
   const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  const auto length = static_cast<size_t>(end - digits);
-  double* at = entries(2);
-  at[0] = static_cast<double>(zel::Tape::kBigInt);
-  at[1] = static_cast<double>(length);
-  char16_t* out = segment_.text.extend(length);
-  for (const char* c = digits; c != end; ++c) *out++ = static_cast<char16_t>(*c);
+  char16_t* at = textEntry(zel::Tape::kBigInt, static_cast<size_t>(end - digits));
+  for (const char* c = digits; c != end; ++c) *at++ = static_cast<char16_t>(*c);
 }
 
 void ValueWriter::image(const ImageDataHostObject& image) {

@@ -97,6 +97,8 @@ class ValueWriter {
     return segment_.tape.extend(n);
   }
   void code(zel::Tape code) { *entries(1) = static_cast<double>(code); }
+  // An entry of `length` code units of the text: returns where they go.
+  char16_t* textEntry(zel::Tape code, size_t length);
   // Closes the innermost container with its entry and operand.
   void close(double entry);
 
