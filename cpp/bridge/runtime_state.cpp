@@ -1,6 +1,7 @@
 #include "bridge/runtime_state.h"
 
 #include <atomic>
+#include <string>
 
 namespace jsi = facebook::jsi;
 
@@ -29,38 +30,29 @@ thread_local RememberedState tLastState;
 // Reads a plain image's properties in the order and the way the library always has (each tested with `in`, then
 // read), stopping at the first number property that holds no number. One call in place of a dozen into the engine.
 // The numbers reach `out` only when the function returns: a getter may call the library, and so this function, again.
-constexpr const char* kImageReader = R"js(
-(function (out) {
-  'use strict';
-  const names = ['width', 'height', 'stride', 'format', 'orientation'];
-  return function readImage(o) {
-    const read = [0, 0, 0, 0, 0];
-    let present = 0;
-    let wrong = -1;
-    let result;
-    for (let i = 0; i < 5; i++) {
-      const name = names[i];
-      if (!(name in o)) continue;
-      const v = o[name];
-      present |= 1 << i;
-      if (typeof v !== 'number') {
-        wrong = i;
-        result = v;
-        break;
-      }
-      read[i] = v;
-    }
-    if (wrong < 0 && 'buffer' in o) {
-      present |= 32;
-      result = o.buffer;
-    }
-    for (let i = 0; i < 5; i++) out[i] = read[i];
-    out[5] = present;
-    out[6] = wrong;
-    return result;
-  };
-})
-)js";
+// Written out name by name (no loop, no array), so that a call costs the engine a few nanoseconds.
+std::string imageReaderSource() {
+  std::string body;
+  std::string numbers;
+  for (size_t i = 0; i < std::size(kImageNumberNames); ++i) {
+    const std::string name = std::string("'") + kImageNumberNames[i] + "'";
+    const std::string index = std::to_string(i);
+    numbers += "let v" + index + " = 0; ";
+    body += "    if (" + name + " in o) {\n      const v = o[" + name +
+            "];\n      present |= " + std::to_string(1 << i) +
+            ";\n      if (typeof v !== 'number') {\n        wrong = " + index +
+            ";\n        result = v;\n        break read;\n      }\n      v" + index + " = v;\n    }\n";
+  }
+  std::string write;
+  for (size_t i = 0; i < std::size(kImageNumberNames); ++i) {
+    write += "  out[" + std::to_string(i) + "] = v" + std::to_string(i) + ";\n";
+  }
+  return "(function (out) {\n'use strict';\nreturn function readImage(o) {\n  " + numbers +
+         "\n  let present = 0;\n  let wrong = -1;\n  let result;\n  read: {\n" + body +
+         "    if ('buffer' in o) {\n      present |= 32;\n      result = o.buffer;\n    }\n  }\n" + write +
+         "  out[5] = present;\n  out[6] = wrong;\n  return result;\n};\n})";
+}
+
 // The numbers the image reader writes, in memory of the library's own that JS sees as a Float64Array.
 class ImageNumbers final : public jsi::MutableBuffer {
  public:
@@ -71,17 +63,17 @@ class ImageNumbers final : public jsi::MutableBuffer {
   double values_[8] = {};
 };
 
-jsi::Function makeFunction(jsi::Runtime& rt, const char* source, const char* name, const jsi::Value* args,
+jsi::Function makeFunction(jsi::Runtime& rt, std::string source, const char* name, const jsi::Value* args,
                            size_t count) {
   jsi::Function make =
-      rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(source), name).asObject(rt).asFunction(rt);
+      rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(std::move(source)), name).asObject(rt).asFunction(rt);
   return make.call(rt, args, count).asObject(rt).asFunction(rt);
 }
 
 jsi::Function makeImageReader(jsi::Runtime& rt, const std::shared_ptr<jsi::MutableBuffer>& numbers) {
   jsi::Function float64Array = rt.global().getPropertyAsFunction(rt, "Float64Array");
   const jsi::Value view = float64Array.callAsConstructor(rt, jsi::ArrayBuffer(rt, numbers));
-  return makeFunction(rt, kImageReader, "zel-image-reader.js", &view, 1);
+  return makeFunction(rt, imageReaderSource(), "zel-image-reader.js", &view, 1);
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ class ReleaseQueue {
   bool closed_ = false;
 };
 
+// The number properties of a plain JS image, in the order they are read.
+inline constexpr const char* kImageNumberNames[] = {"width", "height", "stride", "format", "orientation"};
+
 // The library's state for one runtime. It lives as long as the runtime: the runtime owns it and destroys it at
 // teardown, so a new runtime (after a reload, possibly at the same address) starts with a fresh one.
 class RuntimeState {
@@ -60,8 +63,8 @@ class RuntimeState {
   const std::shared_ptr<ReleaseQueue>& releases() const { return releases_; }
 
   // Reads a plain JS image in one call: (object) => its "buffer" (see runtime_state.cpp). The numbers it read are
-  // at imageNumbers(): width, height, stride, format, orientation, then the mask of the properties present, then the
-  // index of the first one that was not a number (-1 for none; the function then returned that value).
+  // at imageNumbers(): those of kImageNumberNames, then the mask of the properties present ("buffer" is 32), then
+  // the index of the first one that was not a number (-1 for none; the function then returned that value).
   const facebook::jsi::Function& imageReader() const { return imageReader_; }
   const double* imageNumbers() const;
 

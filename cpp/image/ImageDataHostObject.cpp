@@ -152,9 +152,9 @@ ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& pl
   const zel::RuntimeState& state = zel::RuntimeState::of(rt);
   const jsi::Value buffer = state.imageReader().call(rt, &value, size_t{1});
   const double* numbers = state.imageNumbers();
-  static constexpr const char* kNumberNames[] = {"width", "height", "stride", "format", "orientation"};
   const auto present = static_cast<unsigned>(numbers[5]);
-  if (numbers[6] >= 0) place.property(kNumberNames[static_cast<size_t>(numbers[6])]).number(buffer);  // raises
+  if (numbers[6] >= 0)
+    place.property(zel::kImageNumberNames[static_cast<size_t>(numbers[6])]).number(buffer);  // raises
   ImageDataHostObject image;
   std::int32_t* fields[] = {&image.width, &image.height, &image.stride, &image.format, &image.orientation};
   for (size_t i = 0; i < std::size(fields); ++i) {
