@@ -29,12 +29,13 @@ constexpr const char* kBuilder = R"js(
     let image = 0;
     for (let i = 0; i < count; i++) {
       const entry = tape[i];
+      // Counts and lengths are read as int32 (`| 0`), so that every index stays an integer for the JIT.
       switch (entry & 15) {
         case 0:
           stack[sp++] = tape[++i];
           break;
         case 1: {
-          const end = at + tape[++i];
+          const end = at + (tape[++i] | 0);
           stack[sp++] = plain ? text.substring(at, end) : call(substring, text, at, end);
           at = end;
           break;
@@ -49,7 +50,7 @@ constexpr const char* kBuilder = R"js(
           stack[sp++] = undefined;
           break;
         case 6: {
-          const end = at + tape[++i];
+          const end = at + (tape[++i] | 0);
           stack[sp++] = toBigInt(plain ? text.substring(at, end) : call(substring, text, at, end));
           at = end;
           break;
@@ -58,14 +59,15 @@ constexpr const char* kBuilder = R"js(
           stack[sp++] = images[image++];
           break;
         case 8: {
-          const start = sp - tape[++i];
-          const o = shapes[entry >> 4](stack, start);
+          const start = sp - (tape[i + 1] | 0);
+          const o = shapes[entry >> 4](stack, start, tape, i + 3);
+          i += 2 + (tape[i + 2] | 0);
           sp = start;
           stack[sp++] = o;
           break;
         }
         case 9: {
-          const start = sp - 2 * tape[++i];
+          const start = sp - 2 * (tape[++i] | 0);
           const o = {};
           for (let j = start; j < sp; j += 2) {
             const key = stack[j];
@@ -78,7 +80,7 @@ constexpr const char* kBuilder = R"js(
           break;
         }
         case 10: {
-          const n = tape[++i];
+          const n = tape[++i] | 0;
           const start = sp - n;
           const a = [];
           for (let j = 0; j < n; j++) a[j] = stack[start + j];
@@ -133,18 +135,19 @@ class TapeMemory final : public jsi::MutableBuffer {
   size_t size_;
 };
 
-ShapeTable::ShapeTable(std::uint32_t slot) : slot_(slot) { nodes_.push_back({nullptr, 0, -1, kEmpty, {}}); }
+ShapeTable::ShapeTable(std::uint32_t slot) : slot_(slot) { nodes_.push_back({nullptr, false, 0, -1, kEmpty, {}}); }
 
-ShapeTable::Node ShapeTable::withKey(Node node, const char* key) {
+ShapeTable::Node ShapeTable::withKey(Node node, const char* key, bool number) {
   Entry& entry = nodes_[node];
-  if (entry.lastChild != kEmpty && nodes_[entry.lastChild].key == key) return entry.lastChild;
+  const auto is = [&](Node n) { return nodes_[n].key == key && nodes_[n].number == number; };
+  if (entry.lastChild != kEmpty && is(entry.lastChild)) return entry.lastChild;
   for (Node child : entry.children) {
-    if (nodes_[child].key == key) return entry.lastChild = child;
+    if (is(child)) return entry.lastChild = child;
   }
   const auto child = static_cast<Node>(nodes_.size());
   entry.children.push_back(child);
   entry.lastChild = child;
-  nodes_.push_back({key, node, -1, kEmpty, {}});  // `entry` is not used after this
+  nodes_.push_back({key, number, node, -1, kEmpty, {}});  // `entry` is not used after this
   return child;
 }
 
@@ -161,18 +164,20 @@ std::string ShapeTable::takeNewShapes() {
   if (made_ == shapes_.size()) return {};
   std::string source = "[";
   for (; made_ < shapes_.size(); ++made_) {
-    std::vector<const char*> keys;
-    for (Node n = shapes_[made_]; n != kEmpty; n = nodes_[n].parent) keys.push_back(nodes_[n].key);
-    source += '[' + std::to_string(nodes_[shapes_[made_]].shape) + ", function (v, s) { return {";
+    std::vector<Node> keys;
+    for (Node n = shapes_[made_]; n != kEmpty; n = nodes_[n].parent) keys.push_back(n);
+    source += '[' + std::to_string(nodes_[shapes_[made_]].shape) + ", function (v, s, t, j) { return {";
+    size_t values = 0;
+    size_t numbers = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
-      const char* key = keys[keys.size() - 1 - i];
+      const Entry& key = nodes_[keys[keys.size() - 1 - i]];
       if (i > 0) source += ", ";
       // "__proto__": in a literal would set the prototype; a computed key defines a property of that name.
-      const bool computed = std::strcmp(key, "__proto__") == 0;
+      const bool computed = std::strcmp(key.key, "__proto__") == 0;
       if (computed) source += '[';
-      appendQuoted(source, key);
+      appendQuoted(source, key.key);
       if (computed) source += ']';
-      source += ": v[s + " + std::to_string(i) + ']';
+      source += key.number ? ": t[j + " + std::to_string(numbers++) + ']' : ": v[s + " + std::to_string(values++) + ']';
     }
     source += "}; }],\n";
   }

@@ -12,7 +12,8 @@
 //   kTrue, kFalse, kUndefined
 //   kBigInt, length       a BigInt from the decimal digits that are the next `length` code units of the text
 //   kImage                the next of the images handed to build()
-//   kObject + 16 * shape, count   an object of that shape from the last `count` values
+//   kObject + 16 * shape, count, n, n numbers   an object of that shape from the last `count` values and its own
+//                         numbers, which follow here
 //   kMap, count           an object from the last 2 * `count` values: key, value, key, value...; any keys, each an
 //                         own data property ("__proto__" included), a repeated key keeping its first place
 //   kArray, count         an array of the last `count` values
@@ -45,8 +46,9 @@ enum class Tape : std::uint8_t {
 };
 
 // The shapes of objects met so far: a tree of keys from an empty object, each node a shape once an object ends there.
-// Keys are the library's own names, strings with static storage: their addresses tell them apart. Each thread that
-// writes a part of one value has a table of its own (its slot); shape numbers are shared out among the slots.
+// Keys are the library's own names, strings with static storage: their addresses tell them apart. A key's value is
+// either a number, which the object's own entry carries, or any other value, taken from those made before. Each thread
+// that writes a part of one value has a table of its own (its slot); shape numbers are shared out among the slots.
 class ShapeTable {
  public:
   using Node = std::uint32_t;
@@ -54,17 +56,19 @@ class ShapeTable {
   static constexpr std::uint32_t kSlots = 4;
 
   explicit ShapeTable(std::uint32_t slot = 0);
-  // The shape of an object of `node`'s keys and then `key`.
-  Node withKey(Node node, const char* key);
+  // The shape of an object of `node`'s keys and then `key`, whose value is a number or not.
+  Node withKey(Node node, const char* key, bool number);
   // The shape number of the objects with `node`'s keys.
   std::uint32_t shapeOf(Node node);
   // JS source of an array of [number, function] for the shapes met since the last call, each function
-  // (values, start) => object; "" when there are none.
+  // (values, start, tape, at) => object, taking its values from `start` on and its numbers from `at` on; "" when
+  // there are none.
   std::string takeNewShapes();
 
  private:
   struct Entry {
     const char* key;  // null for the empty object
+    bool number;      // whether the key's value is a number
     Node parent;
     std::int64_t shape = -1;
     Node lastChild = kEmpty;  // the child found last: objects of one shape follow each other

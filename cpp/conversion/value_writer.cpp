@@ -19,14 +19,23 @@ ValueWriter::~ValueWriter() {
 void ValueWriter::close(double entry) {
   const double count = containers_.back().count;
   containers_.pop_back();
-  double* at = entries(2);
+  double* at = segment_.tape.extend(2);
   at[0] = entry;
   at[1] = count;
 }
 
+// An object's entry: its shape, the count of the values it takes, then its own numbers.
 void ValueWriter::endObject() {
-  const std::uint32_t shape = shapes_.shapeOf(containers_.back().shape);
-  close(static_cast<double>(zel::Tape::kObject) + 16.0 * shape);
+  const Container& object = containers_.back();
+  const std::uint32_t shape = shapes_.shapeOf(object.shape);
+  const size_t numbers = numbers_.size() - object.numbersStart;
+  double* at = segment_.tape.extend(3 + numbers);
+  at[0] = static_cast<double>(zel::Tape::kObject) + 16.0 * shape;
+  at[1] = object.count;
+  at[2] = static_cast<double>(numbers);
+  if (numbers > 0) std::memcpy(at + 3, numbers_.data() + object.numbersStart, numbers * sizeof(double));
+  numbers_.resize(object.numbersStart);
+  containers_.pop_back();
 }
 
 void ValueWriter::endArray() { close(static_cast<double>(zel::Tape::kArray)); }
@@ -37,7 +46,8 @@ void ValueWriter::endMap() {
 }
 
 char16_t* ValueWriter::textEntry(zel::Tape code, size_t length) {
-  double* at = entries(2);
+  note(false);
+  double* at = segment_.tape.extend(2);
   at[0] = static_cast<double>(code);
   at[1] = static_cast<double>(length);
   return segment_.text.extend(length);

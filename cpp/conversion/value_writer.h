@@ -30,23 +30,27 @@ class ValueWriter {
 
   // Containers. A value inside an object or a map follows its key; inside an array, values follow each other.
   // Objects take the library's own keys, maps take keys from Java text.
-  void beginObject() { containers_.push_back({zel::Tape::kObject}); }
+  void beginObject() { open(zel::Tape::kObject); }
   void endObject();
-  void beginArray() { containers_.push_back({zel::Tape::kArray}); }
+  void beginArray() { open(zel::Tape::kArray); }
   void endArray();
-  void beginMap() { containers_.push_back({zel::Tape::kMap}); }
+  void beginMap() { open(zel::Tape::kMap); }
   void endMap();
   // A key of an object: ASCII text with static storage (the library's own names).
-  void key(const char* asciiName) {
-    Container& object = containers_.back();
-    object.shape = shapes_.withKey(object.shape, asciiName);
-  }
+  void key(const char* asciiName) { containers_.back().key = asciiName; }
   // A key of a map: any text.
   void key(std::u16string_view text) { this->text(text); }
 
   void boolean(bool value) { code(value ? zel::Tape::kTrue : zel::Tape::kFalse); }
+  // A number of an object goes with the object's own entry; elsewhere it is an entry of its own.
   void number(double value) {
-    double* at = entries(2);
+    if (!containers_.empty() && containers_.back().kind == zel::Tape::kObject) {
+      note(true);
+      numbers_.push_back(value);
+      return;
+    }
+    note(false);
+    double* at = segment_.tape.extend(2);
     at[0] = static_cast<double>(zel::Tape::kNumber);
     at[1] = value;
   }
@@ -78,8 +82,10 @@ class ValueWriter {
  private:
   struct Container {
     zel::Tape kind;
-    zel::ShapeTable::Node shape = zel::ShapeTable::kEmpty;  // the keys so far, for an object
-    double count = 0;                                       // values written into it so far
+    size_t numbersStart;                                    // where its numbers begin in numbers_, for an object
+    zel::ShapeTable::Node shape = zel::ShapeTable::kEmpty;  // its keys so far, for an object
+    const char* key = nullptr;                              // the key of the value to come, for an object
+    double count = 0;                                       // values in it so far (for an object, not numbers)
   };
 
   void write(bool value) { boolean(value); }
@@ -87,16 +93,27 @@ class ValueWriter {
   void write(std::int32_t value) { integer(value); }
   void write(std::u16string_view value) { text(value); }
 
-  // Room for `n` entries of one value, counted in its container.
-  double* entries(size_t n) {
+  // Counts a value in the innermost container; in an object, its key and kind (a number or not) extend the shape.
+  void note(bool isNumber) {
     if (containers_.empty()) {
       ++values_;
-    } else {
-      ++containers_.back().count;
+      return;
     }
-    return segment_.tape.extend(n);
+    Container& c = containers_.back();
+    if (c.kind == zel::Tape::kObject) {
+      c.shape = shapes_.withKey(c.shape, c.key, isNumber);
+      if (isNumber) return;
+    }
+    ++c.count;
   }
-  void code(zel::Tape code) { *entries(1) = static_cast<double>(code); }
+  void open(zel::Tape kind) {
+    note(false);
+    containers_.push_back({kind, numbers_.size()});
+  }
+  void code(zel::Tape code) {
+    note(false);
+    *segment_.tape.extend(1) = static_cast<double>(code);
+  }
   // An entry of `length` code units of the text: returns where they go.
   char16_t* textEntry(zel::Tape code, size_t length);
   // Closes the innermost container with its entry and operand.
@@ -106,7 +123,8 @@ class ValueWriter {
   zel::TapeSegment& segment_;
   zel::ShapeTable& shapes_;
   std::vector<Container> containers_;
-  double values_ = 0;  // written outside any container
+  std::vector<double> numbers_;  // the numbers of the open objects, innermost last
+  double values_ = 0;            // written outside any container
   std::vector<ImageDataHostObject> images_;
   bool built_ = false;
 };
