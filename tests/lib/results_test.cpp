@@ -198,6 +198,8 @@ TEST_F(Results, BarcodeDetailsOfEachFamily) {
       ['oneD', {oneDCodeDetails: {...ranges([1.5, 3.25], [0, 0.10000000149011612], [-2, 7]),
                                   startCharsBytes: [255, 0, 127], stopCharsBytes: [], checkDigitBytes: [128]}}],
       ['nullOneD', {oneDCodeDetails: ranges([0, 0], [0, 0], [0, 0])}],
+      ['oneDOutOfRange', {oneDCodeDetails: ranges([-Infinity, Infinity], [-0, 0],
+                                                  [1.401298464324817e-45, 3.4028234663852886e38])}],
       ['qr', {qrCodeDetails: expected.fullBarcode.qrCodeDetails}],
       ['nullQr', {qrCodeDetails: {rows: 0, columns: 0, errorCorrectionLevel: 0, version: 0, model: 0, mode: 0,
                                   page: 0, totalPage: 0, parityData: 0, dataMaskPattern: 0}}],

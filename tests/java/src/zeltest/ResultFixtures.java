@@ -160,6 +160,14 @@ public final class ResultFixtures {
                 .setCheckDigitBytes(new byte[] {-128});
     }
 
+    /** Ranges from the infinities, from -0 and of the smallest and largest floats. */
+    public static OneDCodeDetails oneDOutOfRange() {
+        return new OneDCodeDetails()
+                .setStartPatternRange(new Range<>(Float.NEGATIVE_INFINITY, Float.POSITIVE_INFINITY))
+                .setMiddlePatternRange(new Range<>(-0f, 0f))
+                .setEndPatternRange(new Range<>(Float.MIN_VALUE, Float.MAX_VALUE));
+    }
+
     public static OneDCodeDetails nullOneD() {
         return new OneDCodeDetails();
     }
