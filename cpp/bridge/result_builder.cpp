@@ -1,5 +1,6 @@
 #include "bridge/result_builder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -16,12 +17,14 @@ constexpr size_t kKeptUnits = size_t{4} << 20;    // 8 MiB
 
 // Reads a tape (see result_builder.h). The built-ins it calls are taken when the runtime's state is made, so that a
 // script replacing them later does not change results; String.prototype.substring is called as a method while it is
-// still the built-in, which is much faster than any other way of calling it.
-constexpr const char* kBuilder = R"js(
+// still the built-in, which is much faster than any other way of calling it. Each shape's object literal stands in
+// the function itself, so the engine makes every object at its own allocation site with no call: the function is
+// made again whenever a value brings shapes not met before.
+constexpr const char* kBuilderHead = R"js(
 (function (substring, toBigInt, defineProperty, call) {
   'use strict';
   const own = (o, k, v) => defineProperty(o, k, {value: v, writable: true, enumerable: true, configurable: true});
-  return function buildResult(tape, count, text, shapes, images) {
+  return function buildResult(tape, count, text, images) {
     const plain = text.substring === substring;
     const stack = [];
     let sp = 0;
@@ -60,7 +63,14 @@ constexpr const char* kBuilder = R"js(
           break;
         case 8: {
           const start = sp - (tape[i + 1] | 0);
-          const o = shapes[entry >> 4](stack, start, tape, i + 3);
+          const j = i + 3;
+          let o;
+          switch (entry >> 4) {
+)js";
+
+// Then one case per shape known, `case N: o = {...}; break;`, and:
+constexpr const char* kBuilderTail = R"js(
+          }
           i += 2 + (tape[i + 2] | 0);
           sp = start;
           stack[sp++] = o;
@@ -95,20 +105,17 @@ constexpr const char* kBuilder = R"js(
 })
 )js";
 
-jsi::Function makeBuilder(jsi::Runtime& rt) {
+std::vector<jsi::Value> builtInsOf(jsi::Runtime& rt) {
   jsi::Object global = rt.global();
-  const jsi::Value builtIns[] = {
-      global.getPropertyAsObject(rt, "String").getPropertyAsObject(rt, "prototype").getProperty(rt, "substring"),
-      global.getProperty(rt, "BigInt"),
-      global.getPropertyAsObject(rt, "Object").getProperty(rt, "defineProperty"),
-      rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(
-                                "(function () { const c = Function.prototype.call; return c.bind(c); })()"),
-                            "zel-call.js"),
-  };
-  jsi::Function make = rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(kBuilder), "zel-results.js")
-                           .asObject(rt)
-                           .asFunction(rt);
-  return make.call(rt, builtIns, std::size(builtIns)).asObject(rt).asFunction(rt);
+  std::vector<jsi::Value> builtIns;
+  builtIns.push_back(
+      global.getPropertyAsObject(rt, "String").getPropertyAsObject(rt, "prototype").getProperty(rt, "substring"));
+  builtIns.push_back(global.getProperty(rt, "BigInt"));
+  builtIns.push_back(global.getPropertyAsObject(rt, "Object").getProperty(rt, "defineProperty"));
+  builtIns.push_back(rt.evaluateJavaScript(
+      std::make_shared<jsi::StringBuffer>("(function () { const c = Function.prototype.call; return c.bind(c); })()"),
+      "zel-call.js"));
+  return builtIns;
 }
 
 void appendQuoted(std::string& out, const char* key) {
@@ -160,13 +167,11 @@ std::uint32_t ShapeTable::shapeOf(Node node) {
   return static_cast<std::uint32_t>(entry.shape);
 }
 
-std::string ShapeTable::takeNewShapes() {
-  if (made_ == shapes_.size()) return {};
-  std::string source = "[";
-  for (; made_ < shapes_.size(); ++made_) {
+void ShapeTable::appendCases(std::string& source) {
+  for (Node shape : shapes_) {
     std::vector<Node> keys;
-    for (Node n = shapes_[made_]; n != kEmpty; n = nodes_[n].parent) keys.push_back(n);
-    source += '[' + std::to_string(nodes_[shapes_[made_]].shape) + ", function (v, s, t, j) { return {";
+    for (Node n = shape; n != kEmpty; n = nodes_[n].parent) keys.push_back(n);
+    source += "            case " + std::to_string(nodes_[shape].shape) + ": o = {";
     size_t values = 0;
     size_t numbers = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -177,12 +182,12 @@ std::string ShapeTable::takeNewShapes() {
       if (computed) source += '[';
       appendQuoted(source, key.key);
       if (computed) source += ']';
-      source += key.number ? ": t[j + " + std::to_string(numbers++) + ']' : ": v[s + " + std::to_string(values++) + ']';
+      source += key.number ? ": tape[j + " + std::to_string(numbers++) + ']'
+                           : ": stack[start + " + std::to_string(values++) + ']';
     }
-    source += "}; }],\n";
+    source += "}; break;\n";
   }
-  source += ']';
-  return source;
+  made_ = static_cast<std::uint32_t>(shapes_.size());
 }
 
 TapeBuffer::TapeBuffer() = default;
@@ -211,9 +216,7 @@ const std::shared_ptr<TapeMemory>& TapeBuffer::memory() {
 }
 
 ResultBuilder::ResultBuilder(jsi::Runtime& rt)
-    : float64Array_(rt.global().getPropertyAsFunction(rt, "Float64Array")),
-      builder_(makeBuilder(rt)),
-      shapeFunctions_(jsi::Array(rt, 0)) {
+    : float64Array_(rt.global().getPropertyAsFunction(rt, "Float64Array")), builtIns_(builtInsOf(rt)) {
   for (std::uint32_t slot = 0; slot < ShapeTable::kSlots; ++slot) shapes_.emplace_back(slot);
 }
 
@@ -258,17 +261,15 @@ jsi::Value ResultBuilder::build(jsi::Runtime& rt, const jsi::Value& images) {
     ResultBuilder& builder;
     ~Ending() { builder.end(); }
   } ending{*this};
-  for (ShapeTable& table : shapes_) {
-    const std::string newShapes = table.takeNewShapes();
-    if (newShapes.empty()) continue;
-    jsi::Array made =
-        rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(newShapes), "zel-shapes.js").asObject(rt).asArray(rt);
-    jsi::Array all = shapeFunctions_.asArray(rt);
-    for (size_t i = 0; i < made.size(rt); ++i) {
-      jsi::Array entry = made.getValueAtIndex(rt, i).asObject(rt).asArray(rt);
-      all.setValueAtIndex(rt, static_cast<size_t>(entry.getValueAtIndex(rt, 0).asNumber()),
-                          entry.getValueAtIndex(rt, 1));
-    }
+  if (!builder_ || std::any_of(shapes_.begin(), shapes_.end(), [](const ShapeTable& t) { return t.hasNew(); })) {
+    std::string source = kBuilderHead;
+    for (ShapeTable& table : shapes_) table.appendCases(source);
+    source += kBuilderTail;
+    jsi::Function make = rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(std::move(source)), "zel-results.js")
+                             .asObject(rt)
+                             .asFunction(rt);
+    builder_.emplace(
+        make.call(rt, static_cast<const jsi::Value*>(builtIns_.data()), builtIns_.size()).asObject(rt).asFunction(rt));
   }
   const std::shared_ptr<TapeMemory>& memory = main_.tape.memory();
   if (memory != viewed_) {
@@ -279,10 +280,9 @@ jsi::Value ResultBuilder::build(jsi::Runtime& rt, const jsi::Value& images) {
       jsi::Value(rt, *view_),
       jsi::Value(static_cast<double>(main_.tape.size())),
       jsi::String::createFromUtf16(rt, main_.text.size() > 0 ? main_.text.data() : u"", main_.text.size()),
-      jsi::Value(rt, shapeFunctions_),
       jsi::Value(rt, images),
   };
-  return builder_.call(rt, args, std::size(args));
+  return builder_->call(rt, args, std::size(args));
 }
 
 }  // namespace zel

@@ -60,10 +60,11 @@ class ShapeTable {
   Node withKey(Node node, const char* key, bool number);
   // The shape number of the objects with `node`'s keys.
   std::uint32_t shapeOf(Node node);
-  // JS source of an array of [number, function] for the shapes met since the last call, each function
-  // (values, start, tape, at) => object, taking its values from `start` on and its numbers from `at` on; "" when
-  // there are none.
-  std::string takeNewShapes();
+  // Whether shapes were met since the last appendCases.
+  bool hasNew() const { return made_ != shapes_.size(); }
+  // Appends the builder's case for each shape: `case N: o = {...}; break;`, the object from the values on the stack
+  // from `start` on and its numbers on the tape from `j` on.
+  void appendCases(std::string& source);
 
  private:
   struct Entry {
@@ -147,9 +148,9 @@ class ResultBuilder {
   void end();
 
   facebook::jsi::Function float64Array_;
-  facebook::jsi::Function builder_;
-  facebook::jsi::Object shapeFunctions_;  // a JS array, by shape number
-  std::shared_ptr<TapeMemory> viewed_;    // the memory view_ shows
+  std::vector<facebook::jsi::Value> builtIns_;      // what the builder calls (see result_builder.cpp)
+  std::optional<facebook::jsi::Function> builder_;  // made again when shapes are met
+  std::shared_ptr<TapeMemory> viewed_;              // the memory view_ shows
   std::optional<facebook::jsi::Value> view_;
   TapeSegment main_;
   std::vector<std::unique_ptr<TapeSegment>> parts_;
