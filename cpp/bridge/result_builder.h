@@ -1,8 +1,9 @@
 #pragma once
 // Builds large JS values fast: native code writes a value as a tape of numbers (a Float64Array over memory of the
-// library's own) and one text holding all of its strings, and one call of a JS function, compiled once per runtime,
-// reads the tape and makes the value. Objects are made by object literals, one small function per shape (the
-// sequence of keys an object has), so the engine allocates each object with its final layout at once. Made this way,
+// library's own) and one text holding all of its strings, and one call of a JS function, compiled per runtime (and
+// again when new shapes are met), reads the tape and makes the value. Objects are made by object literals that stand
+// in that function, one per shape (the sequence of keys an object has, and which of their values are numbers), so
+// the engine allocates each object with its final layout at once. Made this way,
 // thousands of objects cost one call into the engine and about a tenth of what setting them property by property
 // costs, and less than half of what JSON.parse of the same value costs.
 //
