@@ -238,11 +238,9 @@ TapeSegment& ResultBuilder::part(size_t i) {
 
 void ResultBuilder::end() {
   writing_ = false;
-  for (TapeSegment* segment : {&main_}) {
-    segment->clear();
-    segment->text.trim(kKeptUnits);
-    segment->tape.trim(kKeptEntries);
-  }
+  main_.clear();
+  main_.text.trim(kKeptUnits);
+  main_.tape.trim(kKeptEntries);
   for (auto& part : parts_) {
     part->clear();
     part->text.trim(kKeptUnits / 8);

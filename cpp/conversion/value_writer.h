@@ -20,8 +20,8 @@ class ValueWriter {
  public:
   // A writer of a value to make with build().
   explicit ValueWriter(facebook::jsi::Runtime& rt);
-  // A writer of a part of a value, on thread slot `slot` (see bridge/java_workers.h), joined to the value's writer
-  // with append().
+  // A writer of a part of a value, with the table of shapes of the thread that writes it (its slot, see
+  // bridge/java_workers.h), joined to the value's writer with append().
   ValueWriter(zel::TapeSegment& segment, zel::ShapeTable& shapes)
       : builder_(nullptr), segment_(segment), shapes_(shapes) {}
   ~ValueWriter();
