@@ -23,12 +23,9 @@ class Helpers {
     return *helpers;
   }
 
-  void run(JNIEnv* env, const std::function<void(JNIEnv*, size_t)>& work) {
+  bool run(const std::function<void(JNIEnv*, size_t)>& work, const std::function<void()>& alongside) {
     std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
-    if (!busy.owns_lock() || threads_ == 0) {
-      work(env, 0);
-      return;
-    }
+    if (!busy.owns_lock() || threads_ == 0) return false;
     {
       std::lock_guard lock(mutex_);
       work_ = &work;
@@ -38,7 +35,7 @@ class Helpers {
     wake_.notify_all();
     std::exception_ptr error;
     try {
-      work(env, 0);
+      alongside();
     } catch (...) {
       error = std::current_exception();  // raised once the helpers are done with `work`
     }
@@ -46,6 +43,7 @@ class Helpers {
     done_.wait(lock, [&] { return running_ == 0; });
     work_ = nullptr;
     if (error) std::rethrow_exception(error);
+    return true;
   }
 
  private:
@@ -54,7 +52,7 @@ class Helpers {
   // Starts the helpers one at a time, each attached before the next starts; stops at the first that fails.
   Helpers() {
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t wanted = std::min(kMaxJavaThreads, cores) - 1;
+    const size_t wanted = std::min(kMaxJavaHelpers, cores - 1);
     for (size_t slot = 1; slot <= wanted; ++slot) {
       std::unique_lock lock(mutex_);
       start_ = Start::kPending;
@@ -119,8 +117,9 @@ class Helpers {
 
 }  // namespace
 
-void runInJavaThreads(JNIEnv* env, const std::function<void(JNIEnv* env, size_t slot)>& work) {
-  Helpers::get().run(env, work);
+bool runAlongsideJavaHelpers(const std::function<void(JNIEnv* env, size_t slot)>& work,
+                             const std::function<void()>& alongside) {
+  return Helpers::get().run(work, alongside);
 }
 
 }  // namespace zel

@@ -10,15 +10,15 @@
 
 namespace zel {
 
-// The most threads runInJavaThreads runs `work` on, the calling thread included.
-constexpr size_t kMaxJavaThreads = 4;
+// The most helper threads there are.
+constexpr size_t kMaxJavaHelpers = 4;
 
-// Runs `work(env, slot)` at once on the calling thread (slot 0, with `env`) and on each helper thread that is free
-// (slots 1 and up, each with its own environment), and returns when every call has returned. `work` shares out what
-// there is to do itself (as with an atomic counter), so it is right whatever number of threads run it, and reports
-// its own errors: what it throws on a helper is lost (on the calling thread it is raised once the helpers are done).
-// With no helper free (another runtime is using them, or none could be made) it runs on the calling thread
-// alone.
-void runInJavaThreads(JNIEnv* env, const std::function<void(JNIEnv* env, size_t slot)>& work);
+// Runs `work(env, slot)` on each helper thread (slots 1 and up, each with its own environment) and `alongside()` on
+// the calling thread meanwhile, and returns when every call has returned. `work` shares out what there is to do
+// itself (as with an atomic counter), so it is right whatever number of threads run it, and reports its own errors:
+// what it throws is lost. What `alongside` throws is raised once the helpers are done. Returns false, having run
+// nothing, when the helpers are busy (another runtime is using them) or there are none.
+bool runAlongsideJavaHelpers(const std::function<void(JNIEnv* env, size_t slot)>& work,
+                             const std::function<void()>& alongside);
 
 }  // namespace zel

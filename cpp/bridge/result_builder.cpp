@@ -24,13 +24,13 @@ constexpr const char* kBuilderHead = R"js(
 (function (substring, toBigInt, defineProperty, call) {
   'use strict';
   const own = (o, k, v) => defineProperty(o, k, {value: v, writable: true, enumerable: true, configurable: true});
-  return function buildResult(tape, count, text, images) {
+  return function buildResult(tape, from, count, text, images, state) {
     const plain = text.substring === substring;
-    const stack = [];
-    let sp = 0;
+    const stack = state === undefined ? [] : state.stack;
+    let sp = state === undefined ? 0 : state.sp;
     let at = 0;
     let image = 0;
-    for (let i = 0; i < count; i++) {
+    for (let i = from; i < count; i++) {
       const entry = tape[i];
       // Counts and lengths are read as int32 (`| 0`), so that every index stays an integer for the JIT.
       switch (entry & 15) {
@@ -70,6 +70,8 @@ constexpr const char* kBuilderHead = R"js(
 
 // Then one case per shape known, `case N: o = {...}; break;`, and:
 constexpr const char* kBuilderTail = R"js(
+            default:
+              throw new Error('zel: a result names a shape the builder does not know');
           }
           i += 2 + (tape[i + 2] | 0);
           sp = start;
@@ -100,6 +102,7 @@ constexpr const char* kBuilderTail = R"js(
         }
       }
     }
+    if (state !== undefined) state.sp = sp;
     return stack[0];
   };
 })
@@ -167,8 +170,10 @@ std::uint32_t ShapeTable::shapeOf(Node node) {
   return static_cast<std::uint32_t>(entry.shape);
 }
 
-void ShapeTable::appendCases(std::string& source) {
-  for (Node shape : shapes_) {
+std::string ShapeTable::takeNewCases() {
+  std::string source;
+  for (; made_ < shapes_.size(); ++made_) {
+    const Node shape = shapes_[made_];
     std::vector<Node> keys;
     for (Node n = shape; n != kEmpty; n = nodes_[n].parent) keys.push_back(n);
     source += "            case " + std::to_string(nodes_[shape].shape) + ": o = {";
@@ -187,7 +192,7 @@ void ShapeTable::appendCases(std::string& source) {
     }
     source += "}; break;\n";
   }
-  made_ = static_cast<std::uint32_t>(shapes_.size());
+  return source;
 }
 
 TapeBuffer::TapeBuffer() = default;
@@ -246,39 +251,72 @@ void ResultBuilder::end() {
     part->text.trim(kKeptUnits / 8);
     part->tape.trim(kKeptEntries / 8);
   }
-  if (!main_.tape.data()) {
-    view_.reset();  // JS frees the memory once the view is collected
-    viewed_.reset();
+  // Views of memory the tapes gave back go: JS frees the memory once the view is collected.
+  std::erase_if(views_, [&](const auto& view) {
+    if (view.first.get() == main_.tape.memoryIfAny()) return false;
+    return std::none_of(parts_.begin(), parts_.end(),
+                        [&](const auto& part) { return view.first.get() == part->tape.memoryIfAny(); });
+  });
+}
+
+const jsi::Value& ResultBuilder::viewOf(jsi::Runtime& rt, TapeBuffer& tape) {
+  const std::shared_ptr<TapeMemory>& memory = tape.memory();
+  for (const auto& [viewed, view] : views_) {
+    if (viewed == memory) return view;
   }
+  views_.emplace_back(memory, float64Array_.callAsConstructor(rt, jsi::ArrayBuffer(rt, memory)));
+  return views_.back().second;
 }
 
 void ResultBuilder::abandon() { end(); }
 
 jsi::Value ResultBuilder::build(jsi::Runtime& rt, const jsi::Value& images) {
+  for (ShapeTable& table : shapes_) addCases(table.takeNewCases());
+  return step(rt, main_, 0, 0, images, jsi::Value::undefined(), true);
+}
+
+jsi::Value ResultBuilder::newState(jsi::Runtime& rt) {
+  jsi::Object state(rt);
+  state.setProperty(rt, "stack", jsi::Array(rt, 0));
+  state.setProperty(rt, "sp", 0);
+  return jsi::Value(rt, state);
+}
+
+void ResultBuilder::addCases(const std::string& cases) {
+  if (cases.empty()) return;
+  cases_ += cases;
+  casesChanged_ = true;
+}
+
+jsi::Value ResultBuilder::step(jsi::Runtime& rt, TapeSegment& segment, size_t fromEntry, size_t fromUnit,
+                               const jsi::Value& images, const jsi::Value& state, bool last) {
   struct Ending {
     ResultBuilder& builder;
-    ~Ending() { builder.end(); }
-  } ending{*this};
-  if (!builder_ || std::any_of(shapes_.begin(), shapes_.end(), [](const ShapeTable& t) { return t.hasNew(); })) {
+    bool last;
+    ~Ending() {
+      if (last) builder.end();
+    }
+  } ending{*this, last};
+  addCases(shapes_[0].takeNewCases());  // the JS thread's own table
+  if (casesChanged_) {
     std::string source = kBuilderHead;
-    for (ShapeTable& table : shapes_) table.appendCases(source);
+    source += cases_;
     source += kBuilderTail;
     jsi::Function make = rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(std::move(source)), "zel-results.js")
                              .asObject(rt)
                              .asFunction(rt);
     builder_.emplace(
         make.call(rt, static_cast<const jsi::Value*>(builtIns_.data()), builtIns_.size()).asObject(rt).asFunction(rt));
+    casesChanged_ = false;
   }
-  const std::shared_ptr<TapeMemory>& memory = main_.tape.memory();
-  if (memory != viewed_) {
-    view_.emplace(float64Array_.callAsConstructor(rt, jsi::ArrayBuffer(rt, memory)));
-    viewed_ = memory;
-  }
+  const TextBuffer& text = segment.text;
   const jsi::Value args[] = {
-      jsi::Value(rt, *view_),
-      jsi::Value(static_cast<double>(main_.tape.size())),
-      jsi::String::createFromUtf16(rt, main_.text.size() > 0 ? main_.text.data() : u"", main_.text.size()),
+      jsi::Value(rt, viewOf(rt, segment.tape)),
+      jsi::Value(static_cast<double>(fromEntry)),
+      jsi::Value(static_cast<double>(segment.tape.size())),
+      jsi::String::createFromUtf16(rt, text.size() > fromUnit ? text.data() + fromUnit : u"", text.size() - fromUnit),
       jsi::Value(rt, images),
+      jsi::Value(rt, state),
   };
   return builder_->call(rt, args, std::size(args));
 }

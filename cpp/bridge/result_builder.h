@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/text_buffer.h"
@@ -54,18 +55,17 @@ class ShapeTable {
  public:
   using Node = std::uint32_t;
   static constexpr Node kEmpty = 0;
-  static constexpr std::uint32_t kSlots = 4;
+  static constexpr std::uint32_t kSlots = 5;
 
   explicit ShapeTable(std::uint32_t slot = 0);
   // The shape of an object of `node`'s keys and then `key`, whose value is a number or not.
   Node withKey(Node node, const char* key, bool number);
   // The shape number of the objects with `node`'s keys.
   std::uint32_t shapeOf(Node node);
-  // Whether shapes were met since the last appendCases.
-  bool hasNew() const { return made_ != shapes_.size(); }
-  // Appends the builder's case for each shape: `case N: o = {...}; break;`, the object from the values on the stack
-  // from `start` on and its numbers on the tape from `j` on.
-  void appendCases(std::string& source);
+  // The builder's cases for the shapes met since the last call, `case N: o = {...}; break;` each, which make the
+  // object from the values on the stack from `start` on and its numbers on the tape from `j` on. Only the thread
+  // that writes with this table calls it.
+  std::string takeNewCases();
 
  private:
   struct Entry {
@@ -106,6 +106,7 @@ class TapeBuffer {
   const double* data() const { return entries_; }
   // The memory, replaced when the tape grows.
   const std::shared_ptr<TapeMemory>& memory();
+  const TapeMemory* memoryIfAny() const { return memory_.get(); }
 
  private:
   void grow(size_t needed);
@@ -135,24 +136,38 @@ class ResultBuilder {
 
   // Starts a value: the main segment is empty. One value is written at a time. Returns the main segment.
   TapeSegment& begin();
-  // The table of shapes of a slot (0 for the JS thread).
+  // The table of shapes of a slot (0 for the JS thread, the others for the threads of java_workers.h).
   ShapeTable& shapes(size_t slot) { return shapes_[slot]; }
-  // Segment `i` of those that parts of a value are written into before they join the main segment; empty, and kept
-  // from one value to the next.
+  // Segment `i` of those that parts of a value are written into on other threads; empty, and kept from one value to
+  // the next. The JS thread takes the segments it needs before the other threads start.
   TapeSegment& part(size_t i);
-  // Makes the value written, with `images` (a JS array, or undefined) for its kImage entries, and ends it.
+  // Makes the value written in the main segment, with `images` (a JS array, or undefined) for its kImage entries, and
+  // ends it.
   facebook::jsi::Value build(facebook::jsi::Runtime& rt, const facebook::jsi::Value& images);
+
+  // A value made in steps, while its parts are still being written: each step makes the entries of a segment from
+  // `fromEntry` on (and its text from `fromUnit` on) on top of those made before, kept in `state` (from newState()).
+  // A step returns the value made first (the whole, once the last step is made); the last step ends the value.
+  facebook::jsi::Value newState(facebook::jsi::Runtime& rt);
+  facebook::jsi::Value step(facebook::jsi::Runtime& rt, TapeSegment& segment, size_t fromEntry, size_t fromUnit,
+                            const facebook::jsi::Value& images, const facebook::jsi::Value& state, bool last);
+  // Adds cases taken from a slot's table on another thread (ShapeTable::takeNewCases): made before the first step
+  // that needs them, and never dropped (the table will not give them again).
+  void addCases(const std::string& cases);
+
   // Ends the value without making it (after an error).
   void abandon();
 
  private:
   void end();
+  const facebook::jsi::Value& viewOf(facebook::jsi::Runtime& rt, TapeBuffer& tape);
 
   facebook::jsi::Function float64Array_;
-  std::vector<facebook::jsi::Value> builtIns_;      // what the builder calls (see result_builder.cpp)
-  std::optional<facebook::jsi::Function> builder_;  // made again when shapes are met
-  std::shared_ptr<TapeMemory> viewed_;              // the memory view_ shows
-  std::optional<facebook::jsi::Value> view_;
+  std::vector<facebook::jsi::Value> builtIns_;  // what the builder calls (see result_builder.cpp)
+  std::string cases_;                           // the builder's cases, one per shape met
+  bool casesChanged_ = true;                    // the builder is made again before it runs
+  std::optional<facebook::jsi::Function> builder_;
+  std::vector<std::pair<std::shared_ptr<TapeMemory>, facebook::jsi::Value>> views_;  // Float64Arrays of the tapes
   TapeSegment main_;
   std::vector<std::unique_ptr<TapeSegment>> parts_;
   std::vector<ShapeTable> shapes_;

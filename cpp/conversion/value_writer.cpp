@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "bridge/runtime_state.h"
 
@@ -81,25 +82,32 @@ void ValueWriter::append(ValueWriter& part) {
   if (tape.size() > 0) std::memcpy(segment_.tape.extend(tape.size()), tape.data(), tape.size() * sizeof(double));
   const zel::TextBuffer& text = part.segment_.text;
   if (text.size() > 0) std::memcpy(segment_.text.extend(text.size()), text.data(), text.size() * sizeof(char16_t));
-  if (containers_.empty()) {
-    values_ += part.values_;
-  } else {
-    containers_.back().count += part.values_;
-  }
+  counted(part.values_);
   for (ImageDataHostObject& image : part.images_) images_.push_back(image);
   part.images_.clear();
   part.segment_.clear();
 }
 
+jsi::Value ValueWriter::imagesFrom(jsi::Runtime& rt, size_t first) const {
+  if (first >= images_.size()) return jsi::Value::undefined();
+  jsi::Array array(rt, images_.size() - first);
+  for (size_t i = first; i < images_.size(); ++i) array.setValueAtIndex(rt, i - first, images_[i].toJsObject(rt));
+  return jsi::Value(rt, array);
+}
+
 jsi::Value ValueWriter::build(jsi::Runtime& rt) {
-  jsi::Value images;
-  if (!images_.empty()) {
-    jsi::Array array(rt, images_.size());
-    for (size_t i = 0; i < images_.size(); ++i) array.setValueAtIndex(rt, i, images_[i].toJsObject(rt));
-    images = jsi::Value(rt, array);
-  }
+  const jsi::Value images = imagesFrom(rt, 0);
   built_ = true;  // the builder ends the value, made or not
   return builder_->build(rt, images);
+}
+
+jsi::Value ValueWriter::step(jsi::Runtime& rt, zel::ResultBuilder& builder, const jsi::Value& state, bool last) {
+  const jsi::Value images = imagesFrom(rt, stepImage_);
+  const size_t fromEntry = std::exchange(stepEntry_, segment_.tape.size());
+  const size_t fromUnit = std::exchange(stepUnit_, segment_.text.size());
+  stepImage_ = images_.size();
+  if (last) built_ = true;  // the builder ends the value, made or not
+  return builder.step(rt, segment_, fromEntry, fromUnit, images, state, last);
 }
 
 }  // namespace jsiConversion::core

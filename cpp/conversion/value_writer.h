@@ -72,6 +72,20 @@ class ValueWriter {
 
   // The values `part` wrote, here as if written here; `part` is spent afterwards.
   void append(ValueWriter& part);
+  // Counts `values` that other writers' steps made as written here (see step()).
+  void counted(double values) {
+    if (containers_.empty()) {
+      values_ += values;
+    } else {
+      containers_.back().count += values;
+    }
+  }
+
+  // Makes, on `state`, what this writer wrote since its last step (see ResultBuilder::step): a large value is made
+  // in steps while its parts are still being written on other threads. The value's own writer makes the `last`
+  // step, which gives the whole value and spends the writer.
+  facebook::jsi::Value step(facebook::jsi::Runtime& rt, zel::ResultBuilder& builder, const facebook::jsi::Value& state,
+                            bool last = false);
 
   // The JS value written. The writer is spent afterwards.
   facebook::jsi::Value build(facebook::jsi::Runtime& rt);
@@ -118,6 +132,8 @@ class ValueWriter {
   char16_t* textEntry(zel::Tape code, size_t length);
   // Closes the innermost container with its entry and operand.
   void close(double entry);
+  // The images from `first` on as a JS array; undefined for none.
+  facebook::jsi::Value imagesFrom(facebook::jsi::Runtime& rt, size_t first) const;
 
   zel::ResultBuilder* builder_;  // null for a part
   zel::TapeSegment& segment_;
@@ -126,6 +142,9 @@ class ValueWriter {
   std::vector<double> numbers_;  // the numbers of the open objects, innermost last
   double values_ = 0;            // written outside any container
   std::vector<ImageDataHostObject> images_;
+  size_t stepEntry_ = 0;  // where the next step starts
+  size_t stepUnit_ = 0;
+  size_t stepImage_ = 0;
   bool built_ = false;
 };
 

@@ -316,5 +316,22 @@ TEST_F(Results, LargeResultRaisesTheErrorOfItsFirstFailingItem) {
   EXPECT_TRUE(takeJniWarnings().empty());
 }
 
+// Shapes first met by parts read after an earlier part failed are still known afterwards: a later large result that
+// the same threads read with those shapes is made whole.
+TEST_F(Results, ShapesMetAfterAFailingPartServeLaterResults) {
+  eval(R"(
+    const kinds = ['fullTextLine', 'fullDetectedQuad', 'fullParsed', 'nullTextLine', 'nullDetectedQuad', 'nullParsed'];
+    for (const kind of kinds) {
+      java.returns('captureImageDataCalledInJSI', 'resultOf', ['throwingBarcode', 'first'],
+                   ...Array(599).fill([kind]));
+      assertThrows(() => captureImageData(plainImage(), ''),
+                   'captureImageData: getText threw java.lang.IllegalStateException: first');
+      for (let round = 0; round < 3; round++) {
+        assertEq(itemsOf(...Array(600).fill([kind])), Array(600).fill(expected[kind]), kind);
+      }
+    }
+  )");
+}
+
 }  // namespace
 }  // namespace zel::test
