@@ -1,7 +1,7 @@
 #pragma once
 // Helper threads for reading large Java results: a result of thousands of items costs tens of thousands of JNI calls,
-// and calls made from several threads at once take a fraction of the time. The threads are the library's own, made
-// on first use and attached to the Java VM (as daemons) for their life.
+// and calls made from several threads at once take a fraction of the time, while the JS thread makes what they have
+// read. The threads are the library's own, made on first use and attached to the Java VM (as daemons) for their life.
 
 #include <jni.h>
 
