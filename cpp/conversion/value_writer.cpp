@@ -77,17 +77,6 @@ void ValueWriter::image(const ImageDataHostObject& image) {
   code(zel::Tape::kImage);
 }
 
-void ValueWriter::append(ValueWriter& part) {
-  const zel::TapeBuffer& tape = part.segment_.tape;
-  if (tape.size() > 0) std::memcpy(segment_.tape.extend(tape.size()), tape.data(), tape.size() * sizeof(double));
-  const zel::TextBuffer& text = part.segment_.text;
-  if (text.size() > 0) std::memcpy(segment_.text.extend(text.size()), text.data(), text.size() * sizeof(char16_t));
-  counted(part.values_);
-  for (ImageDataHostObject& image : part.images_) images_.push_back(image);
-  part.images_.clear();
-  part.segment_.clear();
-}
-
 jsi::Value ValueWriter::imagesFrom(jsi::Runtime& rt, size_t first) const {
   if (first >= images_.size()) return jsi::Value::undefined();
   jsi::Array array(rt, images_.size() - first);

@@ -21,7 +21,7 @@ class ValueWriter {
   // A writer of a value to make with build().
   explicit ValueWriter(facebook::jsi::Runtime& rt);
   // A writer of a part of a value, with the table of shapes of the thread that writes it (its slot, see
-  // bridge/java_workers.h), joined to the value's writer with append().
+  // bridge/java_workers.h), made in steps on the value's own (see step()).
   ValueWriter(zel::TapeSegment& segment, zel::ShapeTable& shapes)
       : builder_(nullptr), segment_(segment), shapes_(shapes) {}
   ~ValueWriter();
@@ -70,8 +70,6 @@ class ValueWriter {
     write(value);
   }
 
-  // The values `part` wrote, here as if written here; `part` is spent afterwards.
-  void append(ValueWriter& part);
   // Counts `values` that other writers' steps made as written here (see step()).
   void counted(double values) {
     if (containers_.empty()) {
