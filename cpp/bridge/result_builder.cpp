@@ -12,8 +12,11 @@ namespace zel {
 namespace {
 
 // Memory this large is given back after the value that needed it, instead of being kept for the next one.
-constexpr size_t kKeptEntries = size_t{2} << 20;  // 16 MiB
-constexpr size_t kKeptUnits = size_t{4} << 20;    // 8 MiB
+// A part of a large value (at most 24 of them) keeps less.
+constexpr size_t kKeptEntries = size_t{2} << 20;       // 16 MiB
+constexpr size_t kKeptUnits = size_t{4} << 20;         // 8 MiB
+constexpr size_t kPartKeptEntries = size_t{64} << 10;  // 512 KiB
+constexpr size_t kPartKeptUnits = size_t{128} << 10;   // 256 KiB
 
 // Reads a tape (see result_builder.h). The built-ins it calls are taken when the runtime's state is made, so that a
 // script replacing them later does not change results; String.prototype.substring is called as a method while it is
@@ -248,8 +251,8 @@ void ResultBuilder::end() {
   main_.tape.trim(kKeptEntries);
   for (auto& part : parts_) {
     part->clear();
-    part->text.trim(kKeptUnits / 8);
-    part->tape.trim(kKeptEntries / 8);
+    part->text.trim(kPartKeptUnits);
+    part->tape.trim(kPartKeptEntries);
   }
   // Views of memory the tapes gave back go: JS frees the memory once the view is collected.
   std::erase_if(views_, [&](const auto& view) {
