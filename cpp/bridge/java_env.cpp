@@ -22,7 +22,7 @@ JNIEnv* environmentOf(JavaVM* vm, bool& attached) {
   if (status == JNI_OK && env != nullptr) return static_cast<JNIEnv*>(env);
   if (status != JNI_EDETACHED && status != JNI_OK) throw Error("The Java VM does not support JNI 1.6");
   JNIEnv* attachedEnv = nullptr;
-  if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attachedEnv), nullptr) != JNI_OK || attachedEnv == nullptr) {
+  if (vm->AttachCurrentThread(attachedEnvSlot(&attachedEnv), nullptr) != JNI_OK || attachedEnv == nullptr) {
     throw Error("Cannot attach the current thread to the Java VM");
   }
   attached = true;

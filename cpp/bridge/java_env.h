@@ -9,6 +9,13 @@
 
 namespace zel {
 
+// Where AttachCurrentThread writes the thread's environment: Android's jni.h takes a JNIEnv**, the JDK's a void**.
+#ifdef __ANDROID__
+inline JNIEnv** attachedEnvSlot(JNIEnv** env) { return env; }
+#else
+inline void** attachedEnvSlot(JNIEnv** env) { return reinterpret_cast<void**>(env); }
+#endif
+
 class JavaEnv {
  public:
   // `frameCapacity` 0 opens no frame: the operation then deletes its references itself.

@@ -71,8 +71,7 @@ class Helpers {
     JNIEnv* env = nullptr;
     char name[] = "zel-results";
     JavaVMAttachArgs args{JNI_VERSION_1_6, name, nullptr};
-    const bool attached =
-        gJvm != nullptr && gJvm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), &args) == JNI_OK;
+    const bool attached = gJvm != nullptr && gJvm->AttachCurrentThreadAsDaemon(attachedEnvSlot(&env), &args) == JNI_OK;
     {
       std::lock_guard lock(mutex_);
       start_ = attached ? Start::kAttached : Start::kFailed;
