@@ -72,7 +72,8 @@ class Floors {
         json_(env->GetStaticMethodID(jsonClass_.get(), "barcodes", "()Ljava/lang/String;")),
         newImage_(
             env->GetMethodID(imageClass_.get(), "<init>", "([BIIIIILcom/norvantic/core/basic_structures/ImageTag;)V")),
-        adjustBrightness_(env->GetMethodID(env->GetObjectClass(imageManager), "adjustBrightnessCalledInJsi",
+        adjustBrightness_(env->GetMethodID(LocalRef<jclass>(env, env->GetObjectClass(imageManager)).get(),
+                                           "adjustBrightnessCalledInJsi",
                                            "(Lcom/norvantic/core/basic_structures/ImageData;I)"
                                            "Lcom/norvantic/core/basic_structures/ImageData;")) {
     zel::jvm::throwIfJavaException(env, "the bench's Java floors");
