@@ -103,7 +103,6 @@ class TapeBuffer {
   // Frees the memory when it holds more than `entries`.
   void trim(size_t entries);
   size_t size() const { return size_; }
-  const double* data() const { return entries_; }
   // The memory, replaced when the tape grows.
   const std::shared_ptr<TapeMemory>& memory();
   const TapeMemory* memoryIfAny() const { return memory_.get(); }

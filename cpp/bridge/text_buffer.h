@@ -6,21 +6,18 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <string_view>
 
 namespace zel {
 
 class TextBuffer {
  public:
-  // Room for `n` more units at the end: returns where they go. The size grows by `n`; give back what is not used
-  // with truncate().
+  // Room for `n` more units at the end: returns where they go. The size grows by `n`.
   char16_t* extend(size_t n) {
     if (size_ + n > capacity_) reserve(std::max(size_ + n, capacity_ * 2));
     char16_t* at = data_.get() + size_;
     size_ += n;
     return at;
   }
-  void truncate(size_t size) { size_ = std::min(size, size_); }
   void push(char16_t unit) { *extend(1) = unit; }
   void clear() { size_ = 0; }
   // Frees the memory when it is larger than `units`.
@@ -33,7 +30,6 @@ class TextBuffer {
 
   size_t size() const { return size_; }
   const char16_t* data() const { return data_.get(); }
-  std::u16string_view view() const { return {data_.get(), size_}; }
 
  private:
   void reserve(size_t capacity) {
