@@ -6,10 +6,10 @@
 # resolved, link both libraries, export the same JNI entry points as the desktop build and have 16 KB aligned
 # segments; the Gradle defaults must be those of the React Native it is built against.
 #
-#   android.sh SOURCE_DIR WORK_DIR DESKTOP_LIBRARY JSI_LIBRARY JSI_INCLUDE_DIR LOG_LIBRARY LOG_INCLUDE_DIR
-#              JNI_INCLUDE_DIRS (colon-separated) CXX_COMPILER GENERATOR
+#   android.sh SOURCE_DIR WORK_DIR DESKTOP_LIBRARY JSI_LIBRARY JSI_INCLUDE_DIRS LOG_LIBRARY LOG_INCLUDE_DIRS
+#              JNI_INCLUDE_DIRS CXX_COMPILER GENERATOR        (folder lists colon-separated)
 set -eu
-source=$1 work=$2 desktop=$3 jsi_library=$4 jsi_include=$5 log_library=$6 log_include=$7 jni_includes=$8
+source=$1 work=$2 desktop=$3 jsi_library=$4 jsi_includes=$5 log_library=$6 log_includes=$7 jni_includes=$8
 compiler=$9 generator=${10}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -27,13 +27,13 @@ cat > "$work/ReactAndroid/ReactAndroidConfig.cmake" <<CMAKE
 add_library(ReactAndroid::jsi SHARED IMPORTED)
 set_target_properties(ReactAndroid::jsi PROPERTIES
   IMPORTED_LOCATION "$jsi_library"
-  INTERFACE_INCLUDE_DIRECTORIES "$jsi_include")
+  INTERFACE_INCLUDE_DIRECTORIES "$(echo "$jsi_includes" | tr ':' ';')")
 CMAKE
 # Included by project(): what the NDK's sysroot holds.
 cat > "$work/sysroot.cmake" <<CMAKE
 add_library(log SHARED IMPORTED)
 set_target_properties(log PROPERTIES IMPORTED_LOCATION "$log_library")
-include_directories(SYSTEM "$log_include" $(echo "$jni_includes" | tr ':' ' '))
+include_directories(SYSTEM $(echo "$log_includes:$jni_includes" | tr ':' ' '))
 CMAKE
 
 cmake -S "$source/android" -B "$work/build" -G "$generator" -DCMAKE_CXX_COMPILER="$compiler" \
