@@ -284,7 +284,7 @@ export interface DataMatrixDetails {
 /** A barcode (type 2). At most one of the five details properties is present: the one of its symbology family. */
 export interface BarcodeResultItem extends CapturedItemHeader {
   type: typeof EnumCapturedResultItemType.CRIT_BARCODE;
-  /** The format flag, a 64-bit value. */
+  /** The format flag, a 64-bit value: one of `EnumBarcodeFormat`. */
   format: bigint;
   /** The format's name, e.g. "QR_CODE". */
   formatString: string;
