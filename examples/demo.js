@@ -7,6 +7,7 @@ console.log(installed.length + ' library functions installed');
 
 // A 2x2 RGB image (pixel format 1: red, green, blue bytes) as a plain object over an ArrayBuffer.
 const pixels = new Uint8Array([10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120]);
+/** @type {import('../types').PlainImage} */
 const plainImage = {width: 2, height: 2, stride: 6, format: 1, orientation: 0, buffer: pixels.buffer};
 console.log('base64 through Java:', imageDataToBase64(plainImage));
 
@@ -21,7 +22,7 @@ console.log('listed properties:', Object.keys(image).join(', '));
 // A capture on the image, with the result converted property by property.
 const result = captureImageData(image, 'ReadBarcodes_Default');
 console.log('captured result:', result);
-const original = lmr_getOriginalImage(result.originalImageHashId);
+const original = lmr_getOriginalImage(result.originalImageHashId ?? '');
 console.log('original image of the capture:', original && [original.width, original.height, original.bufferSize]);
 
 image.release();

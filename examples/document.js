@@ -26,7 +26,7 @@ if (!quad || !quad.location.points) {
   const deskewed = getCurrentDeskewedImages()[0];
   const enhanced = getCurrentEnhancedImages()[0];
   // The page's QR code, read from the straightened page.
-  for (const b of captureImageData(enhanced, 'ReadBarcodes:QR_CODE').items.filter((item) => item.type === 2)) {
+  for (const b of (captureImageData(enhanced, 'ReadBarcodes:QR_CODE').items ?? []).filter((item) => item.type === 2)) {
     console.log(`on the page: ${b.formatString} "${b.text}"`);
   }
   /** @type {Array<[string, import('../types').ImageDataHostObject]>} */

@@ -17,16 +17,17 @@ const temp = `${zelHost.tempDir}/zel-image-tools`;
 
 // Captures from a file and from its bytes; the original image of a capture.
 const fromFile = captureFile(sample, 'ReadSingleBarcode');
-console.log('captureFile:', fromFile.items.filter((item) => item.type === 2).map((b) => `${b.formatString} "${b.text}"`));
-const photo = lmr_getOriginalImage(fromFile.originalImageHashId);
+console.log('captureFile:', (fromFile.items ?? []).filter((item) => item.type === 2).map((b) => `${b.formatString} "${b.text}"`));
+const photo = lmr_getOriginalImage(fromFile.originalImageHashId ?? '');
 if (!photo) throw new Error(`the router no longer holds the image of ${sample}`);
 console.log('original image:', describe(photo));
 const png = imageIO_saveToMemory(photo, 0);
 console.log('imageIO_saveToMemory (PNG):', png.byteLength, 'bytes');
-console.log('captureFileBytes:', captureFileBytes(png, 'ReadBarcodes:QR_CODE').items.map((b) => b.type === 2 && b.formatString));
+console.log('captureFileBytes:', (captureFileBytes(png, 'ReadBarcodes:QR_CODE').items ?? []).map((b) => b.type === 2 && b.formatString));
 console.log('captureFile of a missing file:', JSON.stringify(captureFile('/nonexistent/zel.png', '')));
 
 // A 4x2 RGB image: red, green, blue, white / black, gray 100, gray 200, yellow.
+/** @type {import('../types').PlainImage} */
 const rgb = {width: 4, height: 2, stride: 12, format: 1, orientation: 0,
              buffer: new Uint8Array([255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255,
                                      0, 0, 0, 100, 100, 100, 200, 200, 200, 255, 255, 0]).buffer};

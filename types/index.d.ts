@@ -1,9 +1,11 @@
 // The JS API of librn_zel: the 23 global functions the library installs into the app's JS runtime, the values they
-// take and the values they return. Every property is listed in the order the library sets it.
+// take and the values they return (every property in the order the library sets it), and the package's JS entry:
+// named values for the closed sets and a check that the functions are installed.
 //
-// Include this file in the app's TypeScript program (tsconfig "files"/"include", or
-// `/// <reference path=".../types/index.d.ts" />`); it declares the globals and exports the types for
-// `import type { CapturedResult } from ".../types"`.
+// An app that imports the package (`import { EnumCapturedResultItemType, isInstalled } from "react-native-zel"`, or
+// `import type { CapturedResult } from "react-native-zel"`) gets the globals' declarations with it. A script outside
+// a module system includes this file in its TypeScript program (tsconfig "files"/"include", or
+// `/// <reference path=".../types/index.d.ts" />`).
 //
 // Every function runs synchronously on the JS thread and crosses into the Java half. Each one throws an Error
 // when an argument is missing or of the wrong kind (the message names the function and the position), when an
@@ -14,6 +16,92 @@
 // once the image is no longer needed; nothing else frees them, not even the JS engine collecting the object. An
 // ArrayBuffer read from `buffer` keeps the bytes readable after `release()` until it is collected itself.
 
+// ---- the package's JS entry ----
+
+/** The `type` of each kind of captured result item. */
+export declare const EnumCapturedResultItemType: {
+  readonly CRIT_BARCODE: 2;
+  readonly CRIT_TEXT_LINE: 4;
+  readonly CRIT_DETECTED_QUAD: 8;
+  readonly CRIT_DESKEWED_IMAGE: 16;
+  readonly CRIT_PARSED_RESULT: 32;
+  readonly CRIT_ENHANCED_IMAGE: 64;
+};
+export type EnumCapturedResultItemType = (typeof EnumCapturedResultItemType)[keyof typeof EnumCapturedResultItemType];
+
+/**
+ * The `format` of an image: 0 gray (1 byte a pixel), 1 RGB 888, 2 BGR 888, 3 ARGB 8888, 4 RGBA 8888 (bytes in that
+ * order), 5 NV21 (a luminance plane, then interleaved V and U at half resolution).
+ */
+export declare const EnumImagePixelFormat: {
+  readonly IPF_GRAYSCALED: 0;
+  readonly IPF_RGB_888: 1;
+  readonly IPF_BGR_888: 2;
+  readonly IPF_ARGB_8888: 3;
+  readonly IPF_RGBA_8888: 4;
+  readonly IPF_NV21: 5;
+};
+export type EnumImagePixelFormat = (typeof EnumImagePixelFormat)[keyof typeof EnumImagePixelFormat];
+
+/** The encodings of `imageIO_saveToMemory`. */
+export declare const EnumImageFileFormat: {
+  readonly IFF_PNG: 0;
+  readonly IFF_JPEG: 1;
+  readonly IFF_BMP: 2;
+  readonly IFF_GIF: 3;
+};
+export type EnumImageFileFormat = (typeof EnumImageFileFormat)[keyof typeof EnumImageFileFormat];
+
+/** The filters of `imageProcessor_filterImage`. */
+export declare const EnumFilterType: {
+  readonly FT_HIGH_PASS: 0;
+  readonly FT_SHARPEN: 1;
+  readonly FT_SMOOTH: 2;
+};
+export type EnumFilterType = (typeof EnumFilterType)[keyof typeof EnumFilterType];
+
+/**
+ * A barcode's `format`, a 64-bit flag (`item.format === EnumBarcodeFormat.BF_QR_CODE`); a set of formats is the OR
+ * of its flags. `BF_ONED` is the linear formats, `BF_ALL` every format the SDK decodes (Micro QR and MaxiCode have
+ * flags but are never reported).
+ */
+export declare const EnumBarcodeFormat: {
+  readonly BF_NULL: 0n;
+  readonly BF_CODE_39: 0x1n;
+  readonly BF_CODE_128: 0x2n;
+  readonly BF_CODE_93: 0x4n;
+  readonly BF_CODABAR: 0x8n;
+  readonly BF_ITF: 0x10n;
+  readonly BF_EAN_13: 0x20n;
+  readonly BF_EAN_8: 0x40n;
+  readonly BF_UPC_A: 0x80n;
+  readonly BF_UPC_E: 0x100n;
+  readonly BF_PDF417: 0x2000000n;
+  readonly BF_QR_CODE: 0x4000000n;
+  readonly BF_DATAMATRIX: 0x8000000n;
+  readonly BF_AZTEC: 0x10000000n;
+  readonly BF_MAXICODE: 0x20000000n;
+  readonly BF_MICRO_QR: 0x40000000n;
+  readonly BF_DATABAR: 0x100000000n;
+  readonly BF_DATABAR_EXPANDED: 0x200000000n;
+  readonly BF_ONED: 0x1ffn;
+  readonly BF_ALL: 0x31e0001ffn;
+};
+
+/** The names of the library's 23 global functions. */
+export declare const globalFunctions: readonly string[];
+
+/**
+ * The names of the library's global functions this JS runtime does not have: all of them before the package's Java
+ * modules have installed them (or where the library is not loaded), [] once they are all there.
+ */
+export declare function missingGlobals(): string[];
+
+/** Whether all of the library's global functions are installed in this JS runtime. */
+export declare function isInstalled(): boolean;
+
+// ---- images ----
+
 /** An image as the library holds it: the SDK's image data with its pixel bytes in native memory. */
 export interface ImageDataHostObject {
   /** Width in pixels. Writable: a number, stored as a 32-bit integer (truncated, saturated, NaN as 0). */
@@ -23,13 +111,14 @@ export interface ImageDataHostObject {
   /** Bytes from the start of one row to the next. Writable like `width`. */
   stride: number;
   /** Pixel format code: 0 gray, 1 RGB 888, 2 BGR 888, 3 ARGB 8888, 4 RGBA 8888, 5 NV21. Writable like `width`. */
-  format: number;
+  format: EnumImagePixelFormat;
   /** Orientation as the SDK gives it (degrees). Writable like `width`. */
   orientation: number;
   /**
-   * The pixel bytes, without a copy: each read gives a new ArrayBuffer over the same bytes, so a write through it is
-   * seen by the library. After `release()` it is empty. Assigning an ArrayBuffer makes the image borrow its bytes
-   * (no copy); `release()` then leaves them to their ArrayBuffer.
+   * The pixel bytes, without a copy: every read gives the same ArrayBuffer over the image's bytes, so a write through
+   * it is seen by the library, until `release()`; reads after it give an empty one (the ArrayBuffer read before
+   * keeps the bytes until it is collected). Assigning an ArrayBuffer makes the image borrow its bytes (no copy):
+   * reads then give that ArrayBuffer itself, and `release()` leaves the bytes to it.
    */
   buffer: ArrayBuffer;
   /**
@@ -50,7 +139,7 @@ export interface PlainImage {
   width?: number;
   height?: number;
   stride?: number;
-  format?: number;
+  format?: EnumImagePixelFormat;
   orientation?: number;
   buffer?: ArrayBuffer;
 }
@@ -98,7 +187,7 @@ export type ResultQuadrilateral = Quadrilateral | QuadrilateralWithoutPoints | A
  * Without `points` Java receives null; a point without `x` or `y` becomes a null point.
  */
 export interface QuadrilateralInput {
-  points: Array<Point | Absent<Point>>;
+  points?: Array<Point | Absent<Point>> | undefined;
 }
 
 /** A rectangle to crop to: pixels, or percent of the image when `measuredInPercentage` is true. */
@@ -115,8 +204,8 @@ export type Matrix3x3 = [number, number, number, number, number, number, number,
 
 // ---- captured results ----
 
-/** The item type codes, the `type` of each kind of item. */
-export type ItemTypeCode = 2 | 4 | 8 | 16 | 32 | 64;
+/** The item type codes, the `type` of each kind of item (`EnumCapturedResultItemType`). */
+export type ItemTypeCode = EnumCapturedResultItemType;
 
 /** The three properties every item starts with. */
 export interface CapturedItemHeader {
@@ -194,8 +283,8 @@ export interface DataMatrixDetails {
 
 /** A barcode (type 2). At most one of the five details properties is present: the one of its symbology family. */
 export interface BarcodeResultItem extends CapturedItemHeader {
-  type: 2;
-  /** The format flag, a 64-bit value. */
+  type: typeof EnumCapturedResultItemType.CRIT_BARCODE;
+  /** The format flag, a 64-bit value: one of `EnumBarcodeFormat`. */
   format: bigint;
   /** The format's name, e.g. "QR_CODE". */
   formatString: string;
@@ -231,7 +320,7 @@ export interface CharacterResult {
 
 /** A recognised line of text (type 4). */
 export interface TextLineResultItem extends CapturedItemHeader {
-  type: 4;
+  type: typeof EnumCapturedResultItemType.CRIT_TEXT_LINE;
   location: ResultQuadrilateral;
   confidence: number;
   text: string;
@@ -243,7 +332,7 @@ export interface TextLineResultItem extends CapturedItemHeader {
 
 /** An outline found in the image, with its confidence as a document boundary (type 8). */
 export interface DetectedQuadResultItem extends CapturedItemHeader {
-  type: 8;
+  type: typeof EnumCapturedResultItemType.CRIT_DETECTED_QUAD;
   location: ResultQuadrilateral;
   confidenceAsDocumentBoundary: number;
   crossVerificationStatus: number;
@@ -254,7 +343,7 @@ export interface DetectedQuadResultItem extends CapturedItemHeader {
  * `release()` when done with it (an item's image is empty when Java gave none).
  */
 export interface DeskewedImageResultItem extends CapturedItemHeader {
-  type: 16;
+  type: typeof EnumCapturedResultItemType.CRIT_DESKEWED_IMAGE;
   sourceDeskewQuad: ResultQuadrilateral;
   imageData: ImageDataHostObject;
   crossVerificationStatus: number;
@@ -272,7 +361,7 @@ export interface ParsedField {
 
 /** A code parsed into named fields (type 32). */
 export interface ParsedResultItem extends CapturedItemHeader {
-  type: 32;
+  type: typeof EnumCapturedResultItemType.CRIT_PARSED_RESULT;
   codeType: string;
   jsonString: string;
   /**
@@ -284,7 +373,7 @@ export interface ParsedResultItem extends CapturedItemHeader {
 
 /** An enhanced image (type 64). `imageData` owns a copy of the pixels: call its `release()` when done with it. */
 export interface EnhancedImageResultItem extends CapturedItemHeader {
-  type: 64;
+  type: typeof EnumCapturedResultItemType.CRIT_ENHANCED_IMAGE;
   imageData: ImageDataHostObject;
   /** Absent when Java gives none. */
   originalToLocalMatrix?: Matrix3x3;
@@ -301,6 +390,12 @@ export type CapturedResultItem =
   | DeskewedImageResultItem
   | ParsedResultItem
   | EnhancedImageResultItem;
+
+/**
+ * What a capture gives when the Java half gives no result: an empty object. (The bundled Java half always gives
+ * one; test `result.items !== undefined` before reading it.)
+ */
+export type NoCapturedResult = Absent<CapturedResult>;
 
 /** The outcome of one capture. */
 export interface CapturedResult {
@@ -338,9 +433,9 @@ declare global {
   /**
    * Captures `image` with the capture template `templateName` (e.g. "ReadBarcodes_Default",
    * "ReadBarcodes:QR_CODE,EAN_13", "NormalizeDocument_Default"). The image items' images are the caller's to
-   * `release()`. (An empty object if the Java half gives no result; the bundled one always gives one.)
+   * `release()`. An empty object if the Java half gives no result.
    */
-  function captureImageData(image: ImageInput, templateName: string): CapturedResult;
+  function captureImageData(image: ImageInput, templateName: string): CapturedResult | NoCapturedResult;
 
   /**
    * The original image of the capture whose `originalImageHashId` is given, as the router kept it; undefined for
@@ -354,11 +449,17 @@ declare global {
   /** Takes the enhanced images the last document capture published (then there are none until the next). Each is the caller's to `release()`. */
   function getCurrentEnhancedImages(): ImageDataHostObject[];
 
-  /** Captures the image file at `filePath`; a file that cannot be read gives a result without items and with an error code. */
-  function captureFile(filePath: string, templateName: string): CapturedResult;
+  /**
+   * Captures the image file at `filePath`; a file that cannot be read gives a result without items and with an error
+   * code. An empty object if the Java half gives no result.
+   */
+  function captureFile(filePath: string, templateName: string): CapturedResult | NoCapturedResult;
 
-  /** Captures an image file's bytes; bytes that cannot be read give a result without items and with an error code. */
-  function captureFileBytes(fileBytes: ArrayBuffer, templateName: string): CapturedResult;
+  /**
+   * Captures an image file's bytes; bytes that cannot be read give a result without items and with an error code. An
+   * empty object if the Java half gives no result.
+   */
+  function captureFileBytes(fileBytes: ArrayBuffer, templateName: string): CapturedResult | NoCapturedResult;
 
   // Editor view.
 
@@ -380,7 +481,7 @@ declare global {
    * Encodes the image as a file: `fileFormat` 0 PNG, 1 JPEG, 2 BMP, 3 GIF. The ArrayBuffer owns its bytes (freed
    * when it is collected); it is empty when Java gives none.
    */
-  function imageIO_saveToMemory(image: ImageInput, fileFormat: number): ArrayBuffer;
+  function imageIO_saveToMemory(image: ImageInput, fileFormat: EnumImageFileFormat): ArrayBuffer;
 
   // Processing and drawing: each returns a new image (the input is unchanged), the caller's to `release()`. Those
   // returning `| undefined` give undefined when Java gives an image without bytes.
@@ -412,7 +513,7 @@ declare global {
   function imageProcessor_adjustContrast(image: ImageInput, contrast: number): ImageDataHostObject | undefined;
 
   /** Filtered: `filterType` 0 high pass, 1 sharpen, 2 smooth. */
-  function imageProcessor_filterImage(image: ImageInput, filterType: number): ImageDataHostObject | undefined;
+  function imageProcessor_filterImage(image: ImageInput, filterType: EnumFilterType): ImageDataHostObject | undefined;
 
   /** Gray, weighting the red, green and blue channels. */
   function imageProcessor_convertToGray(
