@@ -88,6 +88,8 @@ public final class ImageOps {
         if (width < 1 || height < 1 || image.width == 0 || image.height == 0) {
             throw new IllegalArgumentException("nothing to deskew: the quadrilateral or the image is empty");
         }
+        EnumImagePixelFormat.requireNewSize("deskewed image", image.format, width + 2L * padding,
+                height + 2L * padding);
         int ow = width + 2 * padding, oh = height + 2 * padding;
         double[] hm = Homography.squareToQuad(q);
         int[] src = Pixels.toArgb(image);
