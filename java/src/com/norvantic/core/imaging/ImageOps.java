@@ -157,14 +157,15 @@ public final class ImageOps {
             }
             return withOrientation(Pixels.gray(out, w, h), image);
         }
-        // Straight from the bytes, each channel's products looked up: the same sums, without a pixel array between.
+        // Straight from the bytes, each channel's products looked up: the same sums, without a pixel array between,
+        // rounded as Math.round(float) rounds (half up), in doubles, where the floor is one instruction.
         float[] rw = products(r), gw = products(g), bw = products(b);
         byte[] in = image.bytes;
         int bpp = c[0], ro = c[1], go = c[2], bo = c[3];
         for (int y = 0; y < h; y++) {
             for (int i = y * s, o = y * w, end = o + w; o < end; o++, i += bpp) {
-                out[o] = (byte) Pixels.clamp(Math.round(rw[in[i + ro] & 0xff] + gw[in[i + go] & 0xff]
-                        + bw[in[i + bo] & 0xff]));
+                float sum = rw[in[i + ro] & 0xff] + gw[in[i + go] & 0xff] + bw[in[i + bo] & 0xff];
+                out[o] = (byte) Pixels.clamp((int) Math.floor(sum + 0.5));
             }
         }
         return withOrientation(Pixels.gray(out, w, h), image);
