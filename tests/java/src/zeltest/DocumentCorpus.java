@@ -24,13 +24,14 @@ import javax.imageio.ImageIO;
 /**
  * A corpus of document photos drawn from a seed, with their ground truth: a printed page (a heading, lines of text
  * with a ragged right margin, a stamp) in perspective on a desk, in each of the kinds below, and desks without a page.
- * The page's corners are given clockwise from its own top-left; pages stand within 35 degrees of upright.
+ * The page's corners are given clockwise from its own top-left; pages stand within 35 degrees of upright, in
+ * perspective within 80.
  *
  * <ul>
  * <li>{@code low contrast}: a light desk, the page only a little lighter (contrast ratio 1.12 to 1.3);
  * <li>{@code uneven light}: a light, textured desk and a strong fall-off of light across the photo;
  * <li>{@code shadow}: a soft shadow (of a hand or a phone) across the page and the desk;
- * <li>{@code perspective}: a page seen at a steep angle;
+ * <li>{@code perspective}: a page seen at a steep angle, turned by up to 80 degrees either way;
  * <li>{@code clutter}: dark and mid-gray objects, pens and a small card on the desk around the page;
  * <li>{@code no page}: a desk with clutter and uneven light, and no page.
  * </ul>
@@ -182,7 +183,7 @@ public final class DocumentCorpus {
     /** Corners of a portrait page, clockwise from its own top-left: turned, scaled, placed and in perspective. */
     private static double[] placement(Random r, boolean steep) {
         double ph = HEIGHT * (0.55 + 0.25 * r.nextDouble()), pw = ph / (1.3 + 0.12 * r.nextDouble());
-        double angle = Math.toRadians((r.nextDouble() * 2 - 1) * 35);
+        double angle = Math.toRadians((r.nextDouble() * 2 - 1) * (steep ? 80 : 35));
         double cx = WIDTH / 2.0 + (r.nextDouble() * 2 - 1) * 90, cy = HEIGHT / 2.0 + (r.nextDouble() * 2 - 1) * 30;
         double[] unit = {-0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5};
         // Perspective: one side of the page farther away (shorter), its two corners drawn together.

@@ -19,8 +19,10 @@ import java.util.List;
  * best quadrilateral whose every side is well supported is the page; its sides are then fitted to their edge pixels
  * by least squares, and the corners are the sides' intersections.
  *
- * <p>The corners are reported clockwise from the page's own top-left: the top side is the one whose outward normal
- * points most nearly up in the image (pages are taken to be within 45 degrees of upright). The confidence is the
+ * <p>The corners are reported clockwise from the page's own top-left: its top is one of the two sides its lines of
+ * print run along (rows of the straightened page that alternate between dark and light; any side on a page without
+ * clear lines), the one whose outward normal points more nearly up in the image. So a page of text is read in its
+ * own order when it is turned by up to 90 degrees either way (up to 45 degrees without lines of print). The confidence is the
  * mean share of the sides supported by edges, from 0 to 100; there is no page when a side is supported less than
  * {@value #MIN_SUPPORT_PERCENT}%, when the light does not step up sharply across every side (by a contrast ratio of
  * 1.08 on average, within a few pixels), or when the quadrilateral is under {@value #MIN_AREA_PERCENT}% of the image.
@@ -99,12 +101,15 @@ public final class DocumentDetector {
             return null;
         }
         double[][] fitted = refine(edges, best);
+        double[][] full = new double[4][];
+        for (int i = 0; i < 4; i++) { // work pixel centres to full-image pixel centres
+            full[i] = new double[] {(fitted[i][0] + 0.5) * step - 0.5, (fitted[i][1] + 0.5) * step - 0.5};
+        }
+        int top = topSide(full, linesAlong(luma, width, height, full));
         Point[] points = new Point[4];
-        int top = topSide(fitted);
         for (int i = 0; i < 4; i++) {
-            double[] p = fitted[(top + i) % 4];
-            // Work pixel centres to full-image pixel centres.
-            points[i] = new Point((int) Math.round((p[0] + 0.5) * step - 0.5), (int) Math.round((p[1] + 0.5) * step - 0.5));
+            double[] p = full[(top + i) % 4];
+            points[i] = new Point((int) Math.round(p[0]), (int) Math.round(p[1]));
         }
         return new Page(new Quadrilateral(points), (int) Math.round(100 * bestSupport));
     }
@@ -405,19 +410,66 @@ public final class DocumentDetector {
         return out;
     }
 
-    /** The index of the corner that starts the top side: the side whose outward normal points most nearly up. */
-    private static int topSide(double[][] c) {
+    /**
+     * The index of the corner that starts the top side: the side whose outward normal points most nearly up, among
+     * the sides that the page's lines of print run along ({@code along}: 0 for sides 0 and 2, 1 for sides 1 and 3,
+     * -1 when the print does not tell).
+     */
+    private static int topSide(double[][] c, int along) {
         int best = 0;
         double bestUp = Double.NEGATIVE_INFINITY;
         for (int i = 0; i < 4; i++) {
             double[] a = c[i], b = c[(i + 1) % 4];
             double len = dist(a, b), up = (b[0] - a[0]) / len; // outward normal (dy, -dx) / len; its upward part
-            if (up > bestUp) {
+            if ((along < 0 || i % 2 == along) && up > bestUp) {
                 bestUp = up;
                 best = i;
             }
         }
         return best;
+    }
+
+    /**
+     * Which pair of sides the lines of print on the page run along: 0 for sides 0 and 2, 1 for sides 1 and 3, -1
+     * when neither clearly. The page is sampled straightened, inside a margin; across lines of print, the darkness of
+     * whole rows alternates (line, gap, line), while along them it changes slowly: the pair whose rows alternate at
+     * least twice as strongly wins.
+     */
+    private static int linesAlong(byte[] luma, int width, int height, double[][] c) {
+        double[] q = new double[8];
+        for (int i = 0; i < 4; i++) {
+            q[2 * i] = c[i][0] + 0.5;
+            q[2 * i + 1] = c[i][1] + 0.5;
+        }
+        double[] toImage = com.norvantic.core.imaging.Homography.squareToQuad(q);
+        int pw = (int) Math.min(400, (dist(c[0], c[1]) + dist(c[3], c[2])) / 2);
+        int ph = (int) Math.min(400, (dist(c[0], c[3]) + dist(c[1], c[2])) / 2);
+        if (pw < 40 || ph < 40) {
+            return -1;
+        }
+        double[] rows = new double[ph], cols = new double[pw];
+        for (int v = ph / 16; v < ph - ph / 16; v++) {
+            for (int u = pw / 16; u < pw - pw / 16; u++) {
+                double[] p = com.norvantic.core.imaging.Homography.apply(toImage, (u + 0.5) / pw, (v + 0.5) / ph);
+                int x = (int) p[0], y = (int) p[1];
+                if (x >= 0 && y >= 0 && x < width && y < height) {
+                    double dark = 255 - (luma[y * width + x] & 0xff);
+                    rows[v] += dark / pw;
+                    cols[u] += dark / ph;
+                }
+            }
+        }
+        double acrossRows = alternation(rows, ph / 16, ph - ph / 16), acrossCols = alternation(cols, pw / 16, pw - pw / 16);
+        return acrossRows > 2 * acrossCols ? 0 : acrossCols > 2 * acrossRows ? 1 : -1;
+    }
+
+    /** The mean square of the differences of neighbours in {@code profile[from..to)}. */
+    private static double alternation(double[] profile, int from, int to) {
+        double sum = 0;
+        for (int i = from + 1; i < to; i++) {
+            sum += (profile[i] - profile[i - 1]) * (profile[i] - profile[i - 1]);
+        }
+        return sum / Math.max(1, to - from - 1);
     }
 
     private static double[] intersect(double[] l1, double[] l2) {
