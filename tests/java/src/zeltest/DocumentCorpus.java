@@ -40,7 +40,8 @@ import javax.imageio.ImageIO;
  * bundled detector and tells, per kind, how well (the benchmark prints it; the tests measure the same through JS).
  */
 public final class DocumentCorpus {
-    public static final String[] KINDS = {"low contrast", "uneven light", "shadow", "perspective", "clutter", "no page"};
+    public static final String[] KINDS = {
+        "low contrast", "uneven light", "shadow", "perspective", "clutter", "no page"};
     static final int WIDTH = 960, HEIGHT = 720, PER_KIND = 6;
 
     private DocumentCorpus() {}

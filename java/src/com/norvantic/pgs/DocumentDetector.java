@@ -2,7 +2,9 @@ package com.norvantic.pgs;
 
 import android.graphics.Point;
 import com.norvantic.core.basic_structures.Quadrilateral;
+import com.norvantic.core.imaging.Homography;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
 
 /**
@@ -21,15 +23,15 @@ import java.util.List;
  *
  * <p>The corners are reported clockwise from the page's own top-left: its top is one of the two sides its lines of
  * print run along (rows of the straightened page that alternate between dark and light; any side on a page without
- * clear lines), the one whose outward normal points more nearly up in the image. So a page of text is read in its
- * own order when it is turned by up to 90 degrees either way (up to 45 degrees without lines of print). The confidence is the
- * mean share of the sides supported by edges, from 0 to 100; there is no page when a side is supported less than
+ * clear lines), the one whose outward normal points more nearly up in the image. So a page of text is read in its own
+ * order when it is turned by up to 90 degrees either way (up to 45 degrees without lines of print). The confidence is
+ * the mean share of the sides supported by edges, from 0 to 100; there is no page when a side is supported less than
  * {@value #MIN_SUPPORT_PERCENT}%, when the light does not step up sharply across every side (by a contrast ratio of
  * 1.08 on average, within a few pixels), or when the quadrilateral is under {@value #MIN_AREA_PERCENT}% of the image.
  *
- * <p>Handles: a page lighter than its background by a contrast ratio of about 1.1 or more, in perspective, under
- * uneven light or a shadow, with print on it, among other objects that do not hide its sides. Does not handle: a
- * page no lighter than its background, a side hidden or outside the image, curved or folded pages.
+ * <p>Handles: a page lighter than its background by a contrast ratio of about 1.1 or more, in perspective, under uneven
+ * light or a shadow, with print on it, among other objects that do not hide its sides. Does not handle: a page no
+ * lighter than its background, a side hidden or outside the image, curved or folded pages.
  */
 public final class DocumentDetector {
     static final int WORK_SIZE = 480;
@@ -174,8 +176,10 @@ public final class DocumentDetector {
             for (int y = 1; y < h - 1; y++) {
                 for (int x = 1; x < w - 1; x++) {
                     int i = y * w + x;
-                    float dx = (v[i - w + 1] + 2 * v[i + 1] + v[i + w + 1] - v[i - w - 1] - 2 * v[i - 1] - v[i + w - 1]) / 8;
-                    float dy = (v[i + w - 1] + 2 * v[i + w] + v[i + w + 1] - v[i - w - 1] - 2 * v[i - w] - v[i - w + 1]) / 8;
+                    float dx = (v[i - w + 1] + 2 * v[i + 1] + v[i + w + 1] - v[i - w - 1] - 2 * v[i - 1]
+                            - v[i + w - 1]) / 8;
+                    float dy = (v[i + w - 1] + 2 * v[i + w] + v[i + w + 1] - v[i - w - 1] - 2 * v[i - w]
+                            - v[i - w + 1]) / 8;
                     float s = (float) Math.hypot(dx, dy);
                     gx[i] = dx;
                     gy[i] = dy;
@@ -278,9 +282,10 @@ public final class DocumentDetector {
      */
     private static double[][] quadOf(double[][] sides, int w, int h) {
         double[][] s = sides.clone();
-        java.util.Arrays.sort(s, (a, b) -> Double.compare(Math.atan2(a[1], a[0]), Math.atan2(b[1], b[0])));
+        Arrays.sort(s, (a, b) -> Double.compare(Math.atan2(a[1], a[0]), Math.atan2(b[1], b[0])));
         for (int i = 0; i < 4; i++) {
-            double turn = Math.toDegrees(Math.atan2(s[(i + 1) % 4][1], s[(i + 1) % 4][0]) - Math.atan2(s[i][1], s[i][0]));
+            double[] next = s[(i + 1) % 4];
+            double turn = Math.toDegrees(Math.atan2(next[1], next[0]) - Math.atan2(s[i][1], s[i][0]));
             turn = ((turn % 360) + 360) % 360;
             if (turn < 35 || turn > 145) {
                 return null;
@@ -441,7 +446,7 @@ public final class DocumentDetector {
             q[2 * i] = c[i][0] + 0.5;
             q[2 * i + 1] = c[i][1] + 0.5;
         }
-        double[] toImage = com.norvantic.core.imaging.Homography.squareToQuad(q);
+        double[] toImage = Homography.squareToQuad(q);
         int pw = (int) Math.min(400, (dist(c[0], c[1]) + dist(c[3], c[2])) / 2);
         int ph = (int) Math.min(400, (dist(c[0], c[3]) + dist(c[1], c[2])) / 2);
         if (pw < 40 || ph < 40) {
@@ -450,7 +455,7 @@ public final class DocumentDetector {
         double[] rows = new double[ph], cols = new double[pw];
         for (int v = ph / 16; v < ph - ph / 16; v++) {
             for (int u = pw / 16; u < pw - pw / 16; u++) {
-                double[] p = com.norvantic.core.imaging.Homography.apply(toImage, (u + 0.5) / pw, (v + 0.5) / ph);
+                double[] p = Homography.apply(toImage, (u + 0.5) / pw, (v + 0.5) / ph);
                 int x = (int) p[0], y = (int) p[1];
                 if (x >= 0 && y >= 0 && x < width && y < height) {
                     double dark = 255 - (luma[y * width + x] & 0xff);
@@ -459,7 +464,8 @@ public final class DocumentDetector {
                 }
             }
         }
-        double acrossRows = alternation(rows, ph / 16, ph - ph / 16), acrossCols = alternation(cols, pw / 16, pw - pw / 16);
+        double acrossRows = alternation(rows, ph / 16, ph - ph / 16);
+        double acrossCols = alternation(cols, pw / 16, pw - pw / 16);
         return acrossRows > 2 * acrossCols ? 0 : acrossCols > 2 * acrossRows ? 1 : -1;
     }
 

@@ -2,6 +2,7 @@ package com.norvantic.pgs;
 
 import com.norvantic.core.basic_structures.ImageData;
 import com.norvantic.core.imaging.Pixels;
+import java.util.Arrays;
 
 /**
  * The enhanced image of a deskewed page: gray, its light evened out and its contrast stretched, so that the paper
@@ -9,8 +10,8 @@ import com.norvantic.core.imaging.Pixels;
  *
  * <p>The paper's brightness is estimated everywhere as the brightest pixel of each block of {@value #BLOCK} × {@value
  * #BLOCK} pixels (print rarely fills a whole block; where it does, the block takes its neighbours' median),
- * interpolated between block centres; each pixel is divided by it (paper becomes 255), and the result is stretched so that the
- * darkest percent of the pixels becomes black.
+ * interpolated between block centres; each pixel is divided by it (paper becomes 255), and the result is stretched so
+ * that the darkest percent of the pixels becomes black.
  */
 public final class DocumentEnhancer {
     static final int BLOCK = 16;
@@ -41,7 +42,7 @@ public final class DocumentEnhancer {
                         around[n++] = brightest[dy * bw + dx];
                     }
                 }
-                java.util.Arrays.sort(around, 0, n);
+                Arrays.sort(around, 0, n);
                 float own = brightest[by * bw + bx], median = around[n / 2];
                 paper[by * bw + bx] = Math.max(1, own < 0.75f * median ? median : own);
             }
