@@ -1,6 +1,7 @@
 // A real capture of a camera frame, split: a 1920x1080 RGBA frame holding one QR code, captured from JS with the
 // bundled Java half (ZXing), against the Java half decoding the same frame without the library, and against the
 // library's part alone (the frame into Java, the result back to JS) with Java answering the previous result at once.
+// Last, the Java half's conversions of the frame to gray alone.
 // On JavaScriptCore and an in-process JVM without -Xcheck:jni.
 
 #include <benchmark/benchmark.h>
@@ -72,7 +73,18 @@ class Session {
     LocalRef<jclass> routerClass(env_, env_->GetObjectClass(router_.get()));
     replay_ = env_->GetMethodID(routerClass.get(), "replay", "(Z)V");
     decodeLast_ = env_->GetMethodID(routerClass.get(), "decodeLast", "(Ljava/lang/String;)I");
+    luminanceOfLast_ = env_->GetMethodID(routerClass.get(), "luminanceOfLast", "()I");
+    grayOfLast_ = env_->GetMethodID(routerClass.get(), "grayOfLast", "()I");
   }
+
+  // One of the router's no-argument int methods on the last frame.
+  int onLast(jmethodID method) {
+    jint value = env_->CallIntMethod(router_.get(), method);
+    zel::jvm::throwIfJavaException(env_, "a method on the last frame");
+    return value;
+  }
+  jmethodID luminanceOfLast() const { return luminanceOfLast_; }
+  jmethodID grayOfLast() const { return grayOfLast_; }
 
   void capture(const char* templateName) {
     capture_->call(*runtime_, jsi::String::createFromAscii(*runtime_, templateName));
@@ -98,6 +110,8 @@ class Session {
   std::unique_ptr<jsi::Function> capture_;
   jmethodID replay_ = nullptr;
   jmethodID decodeLast_ = nullptr;
+  jmethodID luminanceOfLast_ = nullptr;
+  jmethodID grayOfLast_ = nullptr;
 };
 
 }  // namespace
@@ -132,6 +146,14 @@ int main(int argc, char** argv) {
                                      session.replay(false);
                                    })
           ->Unit(benchmark::kMillisecond);
+    }
+    // The Java half's pixel conversions of the 1920x1080 RGBA frame: the luminance plane a capture reads codes from,
+    // and imageProcessor_convertToGray's conversion by channel weights.
+    for (auto [label, method] : {std::pair{"Java half only: RGBA to luminance, 1080p", session.luminanceOfLast()},
+                                 std::pair{"Java half only: RGBA to gray by weights, 1080p", session.grayOfLast()}}) {
+      benchmark::RegisterBenchmark(label, [&session, method](benchmark::State& state) {
+        for (auto _ : state) benchmark::DoNotOptimize(session.onLast(method));
+      })->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
   }

@@ -24,6 +24,7 @@ const result = captureImageData(image, 'ReadBarcodes_Default');
 console.log('captured result:', result);
 const original = lmr_getOriginalImage(result.originalImageHashId ?? '');
 console.log('original image of the capture:', original && [original.width, original.height, original.bufferSize]);
+original?.release();
 
 image.release();
 console.log('after release(): bufferSize', image.bufferSize, 'width', image.width);

@@ -3,15 +3,15 @@
 //   zel-host examples/scan.js [IMAGE [ANNOTATED.png]]
 //
 // Reads IMAGE (default: the bundled sample with six codes), captures every barcode in it, prints a table of them,
-// draws their outlines into the image and saves it as a PNG (default: in the temporary folder) whose path it prints.
+// draws their outlines into the image and saves it as a PNG (default: beside IMAGE, named IMAGE.scanned.png) whose
+// path it prints. An image that cannot be read (missing, truncated, not an image) is an error that says why.
 
 const input = scriptArgs[0] || `${zelHost.samplesDir}/several.png`;
-const name = input.replace(/^.*\//, '').replace(/\.[^.]*$/, '');
-const output = scriptArgs[1] || `${zelHost.tempDir}/${name}.scanned.png`;
+const output = scriptArgs[1] || input.replace(/(\.[^./]*)?$/, '.scanned.png');
 
 const result = captureFile(input, 'ReadBarcodes_Default');
 if (result.errorCode !== 0) {
-  throw new Error(`cannot scan ${input}: ${result.errorMessage} (error ${result.errorCode})`);
+  throw new Error(`cannot scan: ${result.errorMessage} (error code ${result.errorCode})`);
 }
 const barcodes = result.items.filter((item) => item.type === 2);
 
@@ -30,28 +30,24 @@ console.log(line(rows[0]));
 console.log(line(widths.map((w) => '-'.repeat(w))));
 rows.slice(1).forEach((r) => console.log(line(r)));
 
-// Outlines in green on a colour copy (a gray image becomes RGBA here, in JS), saved as PNG.
+// A gray image as RGBA, so that a coloured outline stays coloured (drawing on gray keeps only its luminance).
+/** @param {import('../types').ImageDataHostObject} image @returns {import('../types').PlainImage} */
+const toRgba = (image) => {
+  const width = image.width, height = image.height, stride = image.stride, gray = new Uint8Array(image.buffer);
+  const rgba = new Uint8Array(width * height * 4).fill(255);
+  for (let y = 0, o = 0; y < height; y++) {
+    for (let x = 0; x < width; x++, o += 4) rgba[o] = rgba[o + 1] = rgba[o + 2] = gray[y * stride + x];
+  }
+  return {width, height, stride: width * 4, format: 4, orientation: 0, buffer: rgba.buffer};
+};
+
+// Outlines in green, which shows on the black and white of a barcode, saved as PNG.
 const image = lmr_getOriginalImage(result.originalImageHashId);
 if (!image) throw new Error(`the router no longer holds the image of ${input}`);
-/** @type {import('../types').ImageInput} */
-let canvas = image;
-if (image.format === 0) {
-  const gray = new Uint8Array(image.buffer);
-  const rgba = new Uint8Array(image.width * image.height * 4);
-  for (let y = 0; y < image.height; y++) {
-    for (let x = 0; x < image.width; x++) {
-      const v = gray[y * image.stride + x], o = (y * image.width + x) * 4;
-      rgba[o] = rgba[o + 1] = rgba[o + 2] = v;
-      rgba[o + 3] = 255;
-    }
-  }
-  canvas = {width: image.width, height: image.height, stride: image.width * 4, format: 4, orientation: 0,
-            buffer: rgba.buffer};
-}
 // The colour is ARGB as a signed 32-bit number (the library saturates larger numbers): opaque green.
 const outlines = barcodes.map((b) => b.location).filter((location) => location.points !== undefined);
-const annotated = imageDrawer_drawOnImage(canvas, outlines, 0xff00c040 | 0, 3);
+const annotated = imageDrawer_drawOnImage(image.format === 0 ? toRgba(image) : image, outlines, 0xff00c040 | 0, 3);
+image.release();
 imageIO_saveToFile(annotated, output, true);
 annotated.release();
-image.release();
 console.log(`annotated image: ${output}`);

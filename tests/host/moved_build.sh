@@ -16,5 +16,5 @@ if "$dir/zel-host" "$script" > "$dir/out.txt" 2>&1; then
 fi
 cp "$build/java/zel-java.jar" "$dir/java/"
 TMPDIR=$dir "$dir/zel-host" --check-jni "$script" "$dir/samples/several.png"
-test -f "$dir/several.scanned.png"
+test -f "$dir/samples/several.scanned.png"
 echo "moved build ok"

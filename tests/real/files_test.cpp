@@ -74,11 +74,55 @@ TEST_F(RealFiles, OverwriteMissingCorruptAndUnknownFilesRaise) {
     imageIO_saveToFile(makeImage(gray([9, 9, 9, 9]), 2, 2, FORMATS.GRAY), path, true);
     assertEq(bytesOf(imageIO_readFromFile(path)), [9, 9, 9, 9], 'overwritten');
     assertThrows(() => imageIO_readFromFile(`${tmpDir}/missing.png`), /no such file: .*missing.png/);
-    assertThrows(() => imageIO_readFromFile(`${tmpDir}/corrupt.png`), /corrupt\.png: (corrupt image data|not an image)/);
+    assertThrows(() => imageIO_readFromFile(`${tmpDir}/corrupt.png`), /corrupt\.png: (corrupt image data|not an image|truncated PNG)/);
     assertThrows(() => imageIO_readFromMemory(new Uint8Array([1, 2, 3]).buffer), /not an image of a known format/);
     assertThrows(() => imageIO_saveToFile(image, `${tmpDir}/noextension`, true), /cannot tell the image file format/);
     assertThrows(() => imageIO_saveToFile(image, `${tmpDir}/no/such/folder/x.png`, true), /cannot write/);
     assertThrows(() => imageIO_saveToMemory(image, 9), /unknown image file format 9/);
+  )");
+}
+
+// A file cut short is an error naming the file and what is missing, whichever way it is read; bytes after a JPEG's
+// end marker, as some cameras write, are no damage.
+TEST_F(RealFiles, TruncatedFilesAreErrorsThatSayWhatIsMissing) {
+  eval(R"(
+    const photo = makeImage(Array.from({length: 96 * 64}, (_, i) => [i % 96 * 2, i / 96 * 3 & 255, 90, 255]), 96, 64, FORMATS.RGB);
+    imageIO_saveToFile(photo, `${tmpDir}/photo.jpg`, true);
+    imageIO_saveToFile(photo, `${tmpDir}/photo.png`, true);
+  )");
+  struct Cut {
+    const char* from;
+    const char* to;
+    long keep;  // bytes kept; negative: that many cut from the end; 0: half
+  };
+  for (const Cut& cut :
+       {Cut{"photo.jpg", "end.jpg", -2}, Cut{"photo.jpg", "half.jpg", 0}, Cut{"photo.jpg", "head.jpg", 40},
+        Cut{"photo.png", "end.png", -2}, Cut{"photo.png", "half.png", 0}, Cut{"photo.png", "head.png", 30}}) {
+    std::string bytes = readFile((tmpDir() / cut.from).string());
+    bytes.resize(cut.keep < 0 ? bytes.size() + cut.keep : cut.keep == 0 ? bytes.size() / 2 : cut.keep);
+    std::ofstream(tmpDir() / cut.to, std::ios::binary) << bytes;
+  }
+  std::ofstream(tmpDir() / "photo.jpg", std::ios::binary | std::ios::app) << "trailing bytes after the end marker";
+  eval(R"(
+    const cases = [['end.jpg', /truncated JPEG: the data ends after \d+ bytes, (inside its compressed image data|before its end of image marker)/],
+                   ['half.jpg', /truncated JPEG: the data ends after \d+ bytes, inside its compressed image data/],
+                   ['head.jpg', /truncated JPEG: the data ends after 40 bytes, inside a segment of \d+ bytes at byte \d+/],
+                   ['end.png', /truncated PNG: the data ends after \d+ bytes, inside the chunk IEND of 0 bytes/],
+                   ['half.png', /truncated PNG: the data ends after \d+ bytes, inside the chunk IDAT/],
+                   ['head.png', /truncated PNG: the data ends after 30 bytes, inside the chunk IHDR of 13 bytes at byte 8/]];
+    for (const [file, what] of cases) {
+      const path = `${tmpDir}/${file}`;
+      const captured = captureFile(path, 'ReadBarcodes_Default');
+      assertEq([captured.errorCode, captured.items, what.test(captured.errorMessage), captured.errorMessage.startsWith(path)],
+               [-10012, [], true, true], `${file}: ${captured.errorMessage}`);
+      assertThrows(() => imageIO_readFromFile(path), new RegExp(`${file}: ${what.source}`));
+      assertThrows(() => imageIO_readFromMemory(readFileBytes(path)), new RegExp(`image bytes: ${what.source}`));
+      assertEq(captureFileBytes(readFileBytes(path), '').errorCode, -10012, file);
+    }
+    for (const file of ['photo.jpg', 'photo.png']) {
+      const whole = imageIO_readFromFile(`${tmpDir}/${file}`);
+      assertEq([whole.width, whole.height, captureFile(`${tmpDir}/${file}`, '').errorCode], [96, 64, 0], file);
+    }
   )");
 }
 

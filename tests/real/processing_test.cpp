@@ -157,5 +157,43 @@ TEST_F(RealProcessing, BadArgumentsAndInconsistentImagesRaise) {
   )");
 }
 
+// Sizes no bytes can hold are refused by every processing function before it reads a pixel: a 0-wide image of
+// 2^31 - 1 rows (a height of 3.4e38 reaches Java clamped), a width whose row length overflows 32 bits, and an output
+// too large for any image.
+TEST_F(RealProcessing, SizesThatCannotBeAnImageAreRefusedAtOnce) {
+  eval(R"(
+    const tall = {width: 0, height: 3.4028234663852886e38, stride: 0, format: FORMATS.NV21, orientation: 0};
+    const wide = {width: 2 ** 30, height: 1, stride: 0, format: FORMATS.RGBA, orientation: 0, buffer: new ArrayBuffer(0)};
+    const square = {points: [{x: 0, y: 0}, {x: 1, y: 0}, {x: 1, y: 1}, {x: 0, y: 1}]};
+    const calls = [
+      ['brightness', (i) => imageProcessor_adjustBrightness(i, 1)],
+      ['contrast', (i) => imageProcessor_adjustContrast(i, 1)],
+      ['filter', (i) => imageProcessor_filterImage(i, 1)],
+      ['gray', (i) => imageProcessor_convertToGray(i, 1, 0, 0)],
+      ['binary', (i) => imageProcessor_convertToBinaryGlobal(i, -1, false)],
+      ['binary local', (i) => imageProcessor_convertToBinaryLocal(i, 3, 0, false)],
+      ['crop', (i) => imageProcessor_cropImage(i, {left: 0, top: 0, right: 1, bottom: 1, measuredInPercentage: false})],
+      ['deskew', (i) => imageProcessor_cropAndDeskewImage(i, square, 1, 1, 0)],
+      ['draw', (i) => imageDrawer_drawOnImage(i, [square], -1, 1)],
+      ['encode', (i) => imageIO_saveToMemory(i, 0)],
+      ['capture', (i) => captureImageData(i, 'ReadBarcodes_Default')],
+    ];
+    const refused = (call, pattern, what) => {
+      try { assertThrows(call, pattern); } catch (e) { throw new Error(`${what}: ${e.message}`); }
+    };
+    for (const [what, call] of calls) {
+      refused(() => call(tall), /IllegalArgumentException: image size 0x2147483647 has no pixels in 2147483647 rows/, what);
+      refused(() => call(wide), /IllegalArgumentException: stride 0 is too small for 1073741824 pixels of IPF_RGBA_8888 \(at least 4294967296\)/, what);
+    }
+    const image = makeImage(gray(source), 3, 3, FORMATS.RGBA);
+    for (const [w, h, pad] of [[100000, 100000, 0], [2 ** 31 - 1, 1, 0], [1, 1, 2 ** 30]]) {
+      refused(() => imageProcessor_cropAndDeskewImage(image, square, w, h, pad), /IllegalArgumentException: .* too large/, `${w}x${h}+${pad}`);
+    }
+    // An image of no pixels at all is still an image.
+    const empty = imageProcessor_adjustBrightness({width: 0, height: 0, stride: 0, format: FORMATS.RGB, orientation: 0}, 1);
+    assertEq([empty.width, empty.height, empty.buffer.byteLength], [0, 0, 0]);
+  )");
+}
+
 }  // namespace
 }  // namespace zel::test

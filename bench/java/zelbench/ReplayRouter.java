@@ -1,6 +1,8 @@
 package zelbench;
 
 import com.norvantic.core.basic_structures.ImageData;
+import com.norvantic.core.imaging.ImageOps;
+import com.norvantic.core.imaging.Pixels;
 import com.norvantic.lmr.CaptureEngine;
 import com.norvantic.lmr.CapturedResult;
 import com.norvantic.reactnativelib.lmr.LumoraRouterModuleImpl;
@@ -26,6 +28,16 @@ public class ReplayRouter extends LumoraRouterModuleImpl {
 
     public void replay(boolean on) {
         mReplay = on;
+    }
+
+    /** The luminance plane of the last image, as a capture makes it; returns its length. */
+    public int luminanceOfLast() {
+        return Pixels.luminance(mLast).length;
+    }
+
+    /** The last image in gray by channel weights, as imageProcessor_convertToGray makes it; returns its width. */
+    public int grayOfLast() {
+        return ImageOps.toGray(mLast, 0.299f, 0.587f, 0.114f).width;
     }
 
     /** Captures the last image again in Java only; returns the number of items. */

@@ -12,6 +12,7 @@ import com.norvantic.core.imaging.Pixels;
 import com.norvantic.pgs.DeskewedImageResultItem;
 import com.norvantic.pgs.DetectedQuadResultItem;
 import com.norvantic.pgs.DocumentDetector;
+import com.norvantic.pgs.DocumentEnhancer;
 import com.norvantic.pgs.EnhancedImageResultItem;
 import com.norvantic.sym.BarcodeScanner;
 import com.norvantic.sym.EnumBarcodeFormat;
@@ -131,7 +132,7 @@ public final class CaptureEngine {
         ImageData deskewed = ImageOps.cropAndDeskew(image, page.quad, 0, 0, 0);
         ImageData enhanced = template.endsWith("_Binary")
                 ? ImageOps.binaryLocal(deskewed, BINARY_BLOCK, BINARY_COMPENSATION, false)
-                : ImageOps.toGray(deskewed, 0.299f, 0.587f, 0.114f);
+                : DocumentEnhancer.enhance(deskewed);
         Matrix toLocal = originalToLocal(page.quad, deskewed.width, deskewed.height);
         items.add(new DeskewedImageResultItem(TASK_DOCUMENT, "roi-default")
                 .setSourceDeskewQuad(page.quad)

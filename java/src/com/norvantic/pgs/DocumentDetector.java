@@ -2,30 +2,51 @@ package com.norvantic.pgs;
 
 import android.graphics.Point;
 import com.norvantic.core.basic_structures.Quadrilateral;
-import com.norvantic.core.imaging.ImageOps;
-import java.util.ArrayDeque;
+import com.norvantic.core.imaging.Homography;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
 
 /**
- * Finds a document page: the largest light region of the image, taken as a quadrilateral.
+ * Finds a document page by its edges: the largest convex quadrilateral whose four sides are straight edges with the
+ * lighter side inside.
  *
- * <p>The luminance is reduced (area mean) to at most {@value #WORK_SIZE} pixels on its long side and split at
- * Otsu's threshold; the largest 4-connected light region is the page. Its convex hull gives the page's outline, and
- * the four hull points enclosing the largest area are its corners, reported clockwise from the one nearest the
- * image's top-left corner.
+ * <p>The luminance is reduced (area mean) to at most {@value #WORK_SIZE} pixels on its long side, smoothed, and
+ * taken as a logarithm (of the luminance plus 32, which keeps the grain of dark desks from counting as
+ * contrast), so that an edge's strength is its contrast ratio: a page in shadow, under uneven light or of
+ * low contrast to its background has edges as strong as a brightly lit one. Edge pixels vote, in the direction of
+ * their gradient (dark to light), for lines with that normal (a Hough transform over 360 degrees, which keeps the
+ * side the light is on); the strongest lines are combined four at a time into convex quadrilaterals whose sides
+ * face inwards, and each is scored by the share of each side that edge pixels of the right direction support. The
+ * best quadrilateral whose every side is well supported is the page; its sides are then fitted to their edge pixels
+ * by least squares, and the corners are the sides' intersections.
  *
- * <p>Handles: a page clearly lighter than a darker background, at any angle and in perspective, partly covered or
- * with dark print on it, reaching the image border or not. Does not handle: a page on a background as light as
- * itself, a page darker than its background, a page touching other light objects (they merge into one region),
- * curved or folded pages (the corners are those of the hull), and pages below {@value #MIN_AREA_PERCENT}% of the
- * image, which give no result.
+ * <p>The corners are reported clockwise from the page's own top-left: its top is one of the two sides its lines of
+ * print run along (rows of the straightened page that alternate between dark and light; any side on a page without
+ * clear lines), the one whose outward normal points more nearly up in the image. So a page of text is read in its own
+ * order when it is turned by up to 90 degrees either way (up to 45 degrees without lines of print). The confidence is
+ * the mean share of the sides supported by edges, from 0 to 100; there is no page when a side is supported less than
+ * {@value #MIN_SUPPORT_PERCENT}%, when the light does not step up sharply across every side (by a contrast ratio of
+ * 1.08 on average, within a few pixels), or when the quadrilateral is under {@value #MIN_AREA_PERCENT}% of the image.
+ *
+ * <p>Handles: a page lighter than its background by a contrast ratio of about 1.1 or more, in perspective, under uneven
+ * light or a shadow, with print on it, among other objects that do not hide its sides. Does not handle: a page no
+ * lighter than its background, a side hidden or outside the image, curved or folded pages.
  */
 public final class DocumentDetector {
     static final int WORK_SIZE = 480;
     static final int MIN_AREA_PERCENT = 5;
+    static final int MIN_SUPPORT_PERCENT = 55;
+    private static final int ANGLES = 360; // Hough angle bins, one a degree, over the full turn
+    private static final int LINES = 24; // strongest lines combined into quadrilaterals
+    private static final double EDGE_RATIO = 0.015; // smallest edge strength, in log units a pixel
+    // The most an edge pixel weighs in the Hough transform: print, far darker than paper, must not outvote the page.
+    private static final float VOTE_CAP = 0.06f;
+    // The least step of log luminance across each side, from 3 pixels outside to 3 inside: a contrast ratio of 1.08.
+    // Gradual shading and the grain of a desk make edge pixels too, but no sharp step along a whole side.
+    private static final double MIN_STEP = 0.075;
 
-    /** What was found: the corners and the share (percent) of the quadrilateral that the light region fills. */
+    /** What was found: the corners, clockwise from the page's own top-left, and the confidence (0 to 100). */
     public static final class Page {
         public final Quadrilateral quad;
         public final int confidence;
@@ -40,197 +61,444 @@ public final class DocumentDetector {
 
     /** The page of a {@code width × height} luminance plane, or null when there is none. */
     public static Page detect(byte[] luma, int width, int height) {
-        if (width < 8 || height < 8) {
+        if (width < 16 || height < 16) {
             return null;
         }
         int step = Math.max(1, (Math.max(width, height) + WORK_SIZE - 1) / WORK_SIZE);
         int w = width / step, h = height / step;
-        byte[] small = new byte[w * h];
-        for (int y = 0; y < h; y++) {
-            for (int x = 0; x < w; x++) {
-                int sum = 0;
-                for (int dy = 0; dy < step; dy++) {
-                    for (int dx = 0; dx < step; dx++) {
-                        sum += luma[(y * step + dy) * width + x * step + dx] & 0xff;
-                    }
-                }
-                small[y * w + x] = (byte) (sum / (step * step));
-            }
-        }
-        int threshold = ImageOps.otsu(small);
-        int[] region = largestLightRegion(small, w, h, threshold);
-        if (region == null) {
-            return null;
-        }
-        List<int[]> hull = convexHull(region, w, h);
-        if (hull.size() < 4) {
-            return null;
-        }
-        int[] best = largestQuad(hull);
-        double area = Math.abs(area(hull, best));
-        if (area * 100 < (double) MIN_AREA_PERCENT * w * h) {
-            return null;
-        }
-        int count = 0;
-        for (int v : region) {
-            count += v;
-        }
-        int confidence = (int) Math.min(100, Math.round(100.0 * count / Math.max(1, area)));
-        Point[] corners = new Point[4];
-        int first = 0;
-        for (int i = 0; i < 4; i++) {
-            int[] p = hull.get(best[i]);
-            // The pixel's centre in the full image.
-            corners[i] = new Point(Math.round((p[0] + 0.5f) * step), Math.round((p[1] + 0.5f) * step));
-            Point f = corners[first];
-            if (corners[i].x + corners[i].y < f.x + f.y) {
-                first = i;
-            }
-        }
-        Point[] ordered = new Point[4];
-        for (int i = 0; i < 4; i++) {
-            ordered[i] = corners[(first + i) % 4];
-        }
-        return new Page(new Quadrilateral(ordered), confidence);
-    }
-
-    /** A mask (1 inside) of the largest 4-connected region of pixels at or above the threshold. */
-    private static int[] largestLightRegion(byte[] img, int w, int h, int threshold) {
-        int[] label = new int[w * h];
-        int bestLabel = 0, bestSize = 0, next = 0;
-        ArrayDeque<Integer> queue = new ArrayDeque<>();
-        for (int start = 0; start < w * h; start++) {
-            if (label[start] != 0 || (img[start] & 0xff) < threshold) {
-                continue;
-            }
-            int id = ++next, size = 0;
-            label[start] = id;
-            queue.add(start);
-            while (!queue.isEmpty()) {
-                int i = queue.poll();
-                size++;
-                int x = i % w, y = i / w;
-                int[] around = {x > 0 ? i - 1 : -1, x < w - 1 ? i + 1 : -1, y > 0 ? i - w : -1, y < h - 1 ? i + w : -1};
-                for (int n : around) {
-                    if (n >= 0 && label[n] == 0 && (img[n] & 0xff) >= threshold) {
-                        label[n] = id;
-                        queue.add(n);
-                    }
-                }
-            }
-            if (size > bestSize) {
-                bestSize = size;
-                bestLabel = id;
-            }
-        }
-        if (bestLabel == 0) {
-            return null;
-        }
-        int[] mask = new int[w * h];
-        for (int i = 0; i < mask.length; i++) {
-            mask[i] = label[i] == bestLabel ? 1 : 0;
-        }
-        return mask;
-    }
-
-    /** The convex hull (Andrew's monotone chain) of the region's row ends, anticlockwise on screen. */
-    private static List<int[]> convexHull(int[] mask, int w, int h) {
-        List<int[]> points = new ArrayList<>();
-        for (int y = 0; y < h; y++) {
-            int first = -1, last = -1;
-            for (int x = 0; x < w; x++) {
-                if (mask[y * w + x] != 0) {
-                    if (first < 0) {
-                        first = x;
-                    }
-                    last = x;
-                }
-            }
-            if (first >= 0) {
-                points.add(new int[] {first, y});
-                if (last != first) {
-                    points.add(new int[] {last, y});
-                }
-            }
-        }
-        points.sort((a, b) -> a[0] != b[0] ? Integer.compare(a[0], b[0]) : Integer.compare(a[1], b[1]));
-        int n = points.size();
-        int[][] hull = new int[2 * n][];
-        int k = 0;
-        for (int i = 0; i < n; i++) {
-            while (k >= 2 && cross(hull[k - 2], hull[k - 1], points.get(i)) <= 0) {
-                k--;
-            }
-            hull[k++] = points.get(i);
-        }
-        for (int i = n - 2, lower = k + 1; i >= 0; i--) {
-            while (k >= lower && cross(hull[k - 2], hull[k - 1], points.get(i)) <= 0) {
-                k--;
-            }
-            hull[k++] = points.get(i);
-        }
-        List<int[]> out = new ArrayList<>();
-        for (int i = 0; i < k - 1; i++) {
-            out.add(hull[i]);
-        }
-        return out;
-    }
-
-    /** Indices (in hull order) of the four hull points enclosing the largest area. */
-    private static int[] largestQuad(List<int[]> hull) {
-        List<int[]> pts = hull;
-        int n = pts.size();
-        // Corners of a page are hull points; many hull points lie on its straight edges. Keep those that turn.
-        int[] best = {0, Math.min(1, n - 1), Math.min(2, n - 1), Math.min(3, n - 1)};
-        double bestArea = -1;
-        List<Integer> candidates = new ArrayList<>();
-        for (int i = 0; i < n; i++) {
-            int[] a = pts.get((i + n - 1) % n), b = pts.get(i), c = pts.get((i + 1) % n);
-            double turn = Math.abs(cross(a, b, c)) / Math.max(1e-9, Math.hypot(c[0] - a[0], c[1] - a[1]));
-            if (turn > 0.3 || n <= 40) {
-                candidates.add(i);
-            }
-        }
-        while (candidates.size() > 60) { // keep the search small: every other candidate
-            List<Integer> fewer = new ArrayList<>();
-            for (int i = 0; i < candidates.size(); i += 2) {
-                fewer.add(candidates.get(i));
-            }
-            candidates = fewer;
-        }
-        int m = candidates.size();
-        for (int a = 0; a < m; a++) {
-            for (int b = a + 1; b < m; b++) {
-                for (int c = b + 1; c < m; c++) {
-                    for (int d = c + 1; d < m; d++) {
-                        int[] quad = {candidates.get(a), candidates.get(b), candidates.get(c), candidates.get(d)};
-                        double area = Math.abs(area(pts, quad));
-                        if (area > bestArea) {
-                            bestArea = area;
-                            best = quad;
+        Edges edges = new Edges(logOf(smooth(reduce(luma, width, step, w, h), w, h)), w, h);
+        List<double[]> lines = strongestLines(edges);
+        double[][] best = null;
+        double bestScore = 0, bestSupport = 0;
+        int n = lines.size();
+        for (int a = 0; a < n; a++) {
+            for (int b = a + 1; b < n; b++) {
+                for (int c = b + 1; c < n; c++) {
+                    for (int d = c + 1; d < n; d++) {
+                        double[][] sides = {lines.get(a), lines.get(b), lines.get(c), lines.get(d)};
+                        double[][] corners = quadOf(sides, w, h);
+                        if (corners == null) {
+                            continue;
+                        }
+                        double[] support = support(edges, corners);
+                        double least = Math.min(Math.min(support[0], support[1]), Math.min(support[2], support[3]));
+                        if (least * 100 < MIN_SUPPORT_PERCENT || !sharpSteps(edges, corners)) {
+                            continue;
+                        }
+                        // The largest well-supported page: supported perimeter.
+                        double score = 0;
+                        for (int i = 0; i < 4; i++) {
+                            score += support[i] * dist(corners[i], corners[(i + 1) % 4]);
+                        }
+                        if (score > bestScore) {
+                            bestScore = score;
+                            bestSupport = (support[0] + support[1] + support[2] + support[3]) / 4;
+                            best = corners;
                         }
                     }
                 }
             }
         }
-        // Clockwise on screen (y down): the hull is anticlockwise in those coordinates, so reverse if needed.
-        if (area(pts, best) < 0) {
-            best = new int[] {best[3], best[2], best[1], best[0]};
+        if (best == null || Math.abs(area(best)) * 100 < (double) MIN_AREA_PERCENT * w * h) {
+            return null;
+        }
+        double[][] fitted = refine(edges, best);
+        double[][] full = new double[4][];
+        for (int i = 0; i < 4; i++) { // work pixel centres to full-image pixel centres
+            full[i] = new double[] {(fitted[i][0] + 0.5) * step - 0.5, (fitted[i][1] + 0.5) * step - 0.5};
+        }
+        int top = topSide(full, linesAlong(luma, width, height, full));
+        Point[] points = new Point[4];
+        for (int i = 0; i < 4; i++) {
+            double[] p = full[(top + i) % 4];
+            points[i] = new Point((int) Math.round(p[0]), (int) Math.round(p[1]));
+        }
+        return new Page(new Quadrilateral(points), (int) Math.round(100 * bestSupport));
+    }
+
+    /** The reduced plane: the mean of each {@code step × step} block. */
+    private static float[] reduce(byte[] luma, int width, int step, int w, int h) {
+        float[] out = new float[w * h];
+        for (int y = 0; y < h; y++) {
+            for (int x = 0; x < w; x++) {
+                int sum = 0;
+                for (int dy = 0; dy < step; dy++) {
+                    for (int i = (y * step + dy) * width + x * step, end = i + step; i < end; i++) {
+                        sum += luma[i] & 0xff;
+                    }
+                }
+                out[y * w + x] = (float) sum / (step * step);
+            }
+        }
+        return out;
+    }
+
+    /** A 1-2-1 blur in each direction, twice: a small Gaussian that calms grain and noise. */
+    private static float[] smooth(float[] v, int w, int h) {
+        for (int pass = 0; pass < 2; pass++) {
+            float[] t = new float[w * h];
+            for (int y = 0; y < h; y++) {
+                for (int x = 0; x < w; x++) {
+                    int l = Math.max(0, x - 1), r = Math.min(w - 1, x + 1);
+                    t[y * w + x] = (v[y * w + l] + 2 * v[y * w + x] + v[y * w + r]) / 4;
+                }
+            }
+            for (int y = 0; y < h; y++) {
+                int u = Math.max(0, y - 1), d = Math.min(h - 1, y + 1);
+                for (int x = 0; x < w; x++) {
+                    v[y * w + x] = (t[u * w + x] + 2 * t[y * w + x] + t[d * w + x]) / 4;
+                }
+            }
+        }
+        return v;
+    }
+
+    private static float[] logOf(float[] v) {
+        for (int i = 0; i < v.length; i++) {
+            v[i] = (float) Math.log(v[i] + 32);
+        }
+        return v;
+    }
+
+    /** The edge pixels of a plane: gradient (Sobel) strength and direction, dark to light. */
+    private static final class Edges {
+        final int w, h;
+        final float[] v, strength, gx, gy;
+        final List<int[]> pixels = new ArrayList<>();
+
+        Edges(float[] v, int w, int h) {
+            this.w = w;
+            this.h = h;
+            this.v = v;
+            strength = new float[w * h];
+            gx = new float[w * h];
+            gy = new float[w * h];
+            for (int y = 1; y < h - 1; y++) {
+                for (int x = 1; x < w - 1; x++) {
+                    int i = y * w + x;
+                    float dx = (v[i - w + 1] + 2 * v[i + 1] + v[i + w + 1] - v[i - w - 1] - 2 * v[i - 1]
+                            - v[i + w - 1]) / 8;
+                    float dy = (v[i + w - 1] + 2 * v[i + w] + v[i + w + 1] - v[i - w - 1] - 2 * v[i - w]
+                            - v[i - w + 1]) / 8;
+                    float s = (float) Math.hypot(dx, dy);
+                    gx[i] = dx;
+                    gy[i] = dy;
+                    strength[i] = s;
+                }
+            }
+            // Edge pixels: strong enough, and the strongest across the edge (thin edges vote once).
+            for (int y = 1; y < h - 1; y++) {
+                for (int x = 1; x < w - 1; x++) {
+                    int i = y * w + x;
+                    float s = strength[i];
+                    if (s < EDGE_RATIO) {
+                        continue;
+                    }
+                    int ox = Math.round(gx[i] / s), oy = Math.round(gy[i] / s);
+                    if (s >= strength[i + oy * w + ox] && s > strength[i - oy * w - ox]) {
+                        pixels.add(new int[] {x, y});
+                    }
+                }
+            }
+        }
+
+        /** Whether an edge pixel near (x, y) has its gradient within about 20 degrees of the normal (nx, ny). */
+        boolean supports(double x, double y, double nx, double ny) {
+            int cx = (int) Math.round(x), cy = (int) Math.round(y);
+            for (int dy = -1; dy <= 1; dy++) {
+                for (int dx = -1; dx <= 1; dx++) {
+                    int px = cx + dx, py = cy + dy;
+                    if (px < 1 || py < 1 || px >= w - 1 || py >= h - 1) {
+                        continue;
+                    }
+                    int i = py * w + px;
+                    float s = strength[i];
+                    if (s >= EDGE_RATIO * 0.75 && (gx[i] * nx + gy[i] * ny) >= 0.94 * s) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+    }
+
+    /**
+     * The strongest lines {nx, ny, rho} (points p with {@code p · n = rho}; n is the unit normal pointing to the
+     * light side), from a Hough transform of the edge pixels weighted by strength (up to a cap), each voting within
+     * 3 degrees of its gradient's direction.
+     */
+    private static List<double[]> strongestLines(Edges edges) {
+        int diag = (int) Math.ceil(Math.hypot(edges.w, edges.h));
+        int rhos = 2 * diag + 1;
+        float[] votes = new float[ANGLES * rhos];
+        double[] cos = new double[ANGLES], sin = new double[ANGLES];
+        for (int t = 0; t < ANGLES; t++) {
+            cos[t] = Math.cos(Math.toRadians(t));
+            sin[t] = Math.sin(Math.toRadians(t));
+        }
+        for (int[] p : edges.pixels) {
+            int i = p[1] * edges.w + p[0];
+            int theta = (int) Math.round(Math.toDegrees(Math.atan2(edges.gy[i], edges.gx[i])));
+            for (int dt = -3; dt <= 3; dt++) {
+                int t = Math.floorMod(theta + dt, ANGLES);
+                int rho = (int) Math.round(p[0] * cos[t] + p[1] * sin[t]) + diag;
+                votes[t * rhos + rho] += Math.min(edges.strength[i], VOTE_CAP);
+            }
+        }
+        List<double[]> lines = new ArrayList<>();
+        float[] work = votes.clone();
+        for (int k = 0; k < LINES; k++) {
+            int bestAt = -1;
+            float bestVotes = 0;
+            for (int i = 0; i < work.length; i++) {
+                if (work[i] > bestVotes) {
+                    bestVotes = work[i];
+                    bestAt = i;
+                }
+            }
+            if (bestAt < 0) {
+                break;
+            }
+            int t = bestAt / rhos, r = bestAt % rhos;
+            lines.add(new double[] {cos[t], sin[t], r - diag});
+            // Suppress the neighbourhood: the same line seen at a slightly different angle or distance.
+            for (int dt = -6; dt <= 6; dt++) {
+                int tt = Math.floorMod(t + dt, ANGLES);
+                for (int dr = -6; dr <= 6; dr++) {
+                    int rr = r + dr;
+                    if (rr >= 0 && rr < rhos) {
+                        work[tt * rhos + rr] = 0;
+                    }
+                }
+            }
+        }
+        return lines;
+    }
+
+    /**
+     * The corners of the quadrilateral of four lines, in the order of their normals' angles (clockwise on screen),
+     * or null when they make no page: each turn between consecutive normals 35 to 145 degrees, corners within a
+     * little of the image, the quadrilateral convex.
+     */
+    private static double[][] quadOf(double[][] sides, int w, int h) {
+        double[][] s = sides.clone();
+        Arrays.sort(s, (a, b) -> Double.compare(Math.atan2(a[1], a[0]), Math.atan2(b[1], b[0])));
+        for (int i = 0; i < 4; i++) {
+            double[] next = s[(i + 1) % 4];
+            double turn = Math.toDegrees(Math.atan2(next[1], next[0]) - Math.atan2(s[i][1], s[i][0]));
+            turn = ((turn % 360) + 360) % 360;
+            if (turn < 35 || turn > 145) {
+                return null;
+            }
+        }
+        double[][] corners = new double[4][];
+        double margin = 0.02 * Math.max(w, h);
+        for (int i = 0; i < 4; i++) {
+            corners[i] = intersect(s[(i + 3) % 4], s[i]);
+            if (corners[i] == null || corners[i][0] < -margin || corners[i][1] < -margin || corners[i][0] > w + margin
+                    || corners[i][1] > h + margin) {
+                return null;
+            }
+        }
+        // Normals point inwards and turn clockwise on screen: the corners run clockwise, each side between its ends.
+        double[][] ordered = {corners[1], corners[2], corners[3], corners[0]};
+        for (int i = 0; i < 4; i++) {
+            if (cross(ordered[i], ordered[(i + 1) % 4], ordered[(i + 2) % 4]) <= 0) {
+                return null;
+            }
+        }
+        return ordered;
+    }
+
+    /** For each side (corner i to corner i + 1), the share of its points that edge pixels support. */
+    private static double[] support(Edges edges, double[][] c) {
+        double[] out = new double[4];
+        for (int i = 0; i < 4; i++) {
+            double[] a = c[i], b = c[(i + 1) % 4];
+            double len = dist(a, b);
+            if (len < 0.1 * Math.min(edges.w, edges.h)) {
+                return new double[4];
+            }
+            // Inward normal of a clockwise (on screen) side: the side's direction turned by +90 degrees.
+            double nx = -(b[1] - a[1]) / len, ny = (b[0] - a[0]) / len;
+            int samples = (int) Math.ceil(len), hits = 0, inside = 0;
+            for (int k = 0; k < samples; k++) {
+                double f = (k + 0.5) / samples, x = a[0] + f * (b[0] - a[0]), y = a[1] + f * (b[1] - a[1]);
+                if (x < 1 || y < 1 || x >= edges.w - 1 || y >= edges.h - 1) {
+                    continue;
+                }
+                inside++;
+                if (edges.supports(x, y, nx, ny)) {
+                    hits++;
+                }
+            }
+            out[i] = inside < samples / 2 ? 0 : (double) hits / samples;
+        }
+        return out;
+    }
+
+    /**
+     * Whether the light steps up across every side, sharply: by {@link #MIN_STEP} or more from 3 pixels outside to 3
+     * inside, and by not much more from 8 outside to 8 inside (across a gradual change of light, the wider step is
+     * some times the narrow one).
+     */
+    private static boolean sharpSteps(Edges edges, double[][] c) {
+        for (int i = 0; i < 4; i++) {
+            double narrow = step(edges, c[i], c[(i + 1) % 4], 3), wide = step(edges, c[i], c[(i + 1) % 4], 8);
+            if (narrow < MIN_STEP || wide > 1.6 * narrow + 0.02) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /** The mean step of the log luminance across the side a to b, from {@code d} pixels outside to {@code d} inside. */
+    private static double step(Edges edges, double[] a, double[] b, int d) {
+        double len = dist(a, b), nx = -(b[1] - a[1]) / len, ny = (b[0] - a[0]) / len, sum = 0;
+        int samples = (int) Math.ceil(len), counted = 0;
+        for (int k = 0; k < samples; k++) {
+            double f = (k + 0.5) / samples, x = a[0] + f * (b[0] - a[0]), y = a[1] + f * (b[1] - a[1]);
+            int ix = (int) Math.round(x + d * nx), iy = (int) Math.round(y + d * ny);
+            int ox = (int) Math.round(x - d * nx), oy = (int) Math.round(y - d * ny);
+            if (Math.min(Math.min(ix, ox), Math.min(iy, oy)) < 0 || Math.max(ix, ox) >= edges.w
+                    || Math.max(iy, oy) >= edges.h) {
+                continue;
+            }
+            sum += edges.v[iy * edges.w + ix] - edges.v[oy * edges.w + ox];
+            counted++;
+        }
+        return counted == 0 ? 0 : sum / counted;
+    }
+
+    /** The quadrilateral with each side fitted (total least squares) to the edge pixels along it. */
+    private static double[][] refine(Edges edges, double[][] c) {
+        double[][] lines = new double[4][];
+        for (int i = 0; i < 4; i++) {
+            double[] a = c[i], b = c[(i + 1) % 4];
+            double len = dist(a, b), ux = (b[0] - a[0]) / len, uy = (b[1] - a[1]) / len, nx = -uy, ny = ux;
+            double sw = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+            for (int[] p : edges.pixels) {
+                double rx = p[0] - a[0], ry = p[1] - a[1], along = rx * ux + ry * uy, across = rx * nx + ry * ny;
+                int k = p[1] * edges.w + p[0];
+                float s = edges.strength[k];
+                if (Math.abs(across) > 2.5 || along < 0.05 * len || along > 0.95 * len
+                        || (edges.gx[k] * nx + edges.gy[k] * ny) < 0.9 * s) {
+                    continue;
+                }
+                sw += s;
+                sx += s * p[0];
+                sy += s * p[1];
+                sxx += s * p[0] * p[0];
+                syy += s * p[1] * p[1];
+                sxy += s * p[0] * p[1];
+            }
+            if (sw <= 0) {
+                lines[i] = new double[] {nx, ny, nx * a[0] + ny * a[1]};
+                continue;
+            }
+            double mx = sx / sw, my = sy / sw;
+            double cxx = sxx / sw - mx * mx, cyy = syy / sw - my * my, cxy = sxy / sw - mx * my;
+            // The line's direction is the principal axis of the points; its normal is kept on the inner side.
+            double angle = 0.5 * Math.atan2(2 * cxy, cxx - cyy);
+            double fx = -Math.sin(angle), fy = Math.cos(angle);
+            if (fx * nx + fy * ny < 0) {
+                fx = -fx;
+                fy = -fy;
+            }
+            lines[i] = new double[] {fx, fy, fx * mx + fy * my};
+        }
+        double[][] out = new double[4][];
+        for (int i = 0; i < 4; i++) {
+            double[] p = intersect(lines[(i + 3) % 4], lines[i]);
+            out[i] = p == null ? c[i] : p;
+        }
+        return out;
+    }
+
+    /**
+     * The index of the corner that starts the top side: the side whose outward normal points most nearly up, among
+     * the sides that the page's lines of print run along ({@code along}: 0 for sides 0 and 2, 1 for sides 1 and 3,
+     * -1 when the print does not tell).
+     */
+    private static int topSide(double[][] c, int along) {
+        int best = 0;
+        double bestUp = Double.NEGATIVE_INFINITY;
+        for (int i = 0; i < 4; i++) {
+            double[] a = c[i], b = c[(i + 1) % 4];
+            double len = dist(a, b), up = (b[0] - a[0]) / len; // outward normal (dy, -dx) / len; its upward part
+            if ((along < 0 || i % 2 == along) && up > bestUp) {
+                bestUp = up;
+                best = i;
+            }
         }
         return best;
     }
 
-    /** Signed area of the hull points at the indices (positive when clockwise on screen). */
-    private static double area(List<int[]> pts, int[] idx) {
+    /**
+     * Which pair of sides the lines of print on the page run along: 0 for sides 0 and 2, 1 for sides 1 and 3, -1
+     * when neither clearly. The page is sampled straightened, inside a margin; across lines of print, the darkness of
+     * whole rows alternates (line, gap, line), while along them it changes slowly: the pair whose rows alternate at
+     * least twice as strongly wins.
+     */
+    private static int linesAlong(byte[] luma, int width, int height, double[][] c) {
+        double[] q = new double[8];
+        for (int i = 0; i < 4; i++) {
+            q[2 * i] = c[i][0] + 0.5;
+            q[2 * i + 1] = c[i][1] + 0.5;
+        }
+        double[] toImage = Homography.squareToQuad(q);
+        int pw = (int) Math.min(400, (dist(c[0], c[1]) + dist(c[3], c[2])) / 2);
+        int ph = (int) Math.min(400, (dist(c[0], c[3]) + dist(c[1], c[2])) / 2);
+        if (pw < 40 || ph < 40) {
+            return -1;
+        }
+        double[] rows = new double[ph], cols = new double[pw];
+        for (int v = ph / 16; v < ph - ph / 16; v++) {
+            for (int u = pw / 16; u < pw - pw / 16; u++) {
+                double[] p = Homography.apply(toImage, (u + 0.5) / pw, (v + 0.5) / ph);
+                int x = (int) p[0], y = (int) p[1];
+                if (x >= 0 && y >= 0 && x < width && y < height) {
+                    double dark = 255 - (luma[y * width + x] & 0xff);
+                    rows[v] += dark / pw;
+                    cols[u] += dark / ph;
+                }
+            }
+        }
+        double acrossRows = alternation(rows, ph / 16, ph - ph / 16);
+        double acrossCols = alternation(cols, pw / 16, pw - pw / 16);
+        return acrossRows > 2 * acrossCols ? 0 : acrossCols > 2 * acrossRows ? 1 : -1;
+    }
+
+    /** The mean square of the differences of neighbours in {@code profile[from..to)}. */
+    private static double alternation(double[] profile, int from, int to) {
+        double sum = 0;
+        for (int i = from + 1; i < to; i++) {
+            sum += (profile[i] - profile[i - 1]) * (profile[i] - profile[i - 1]);
+        }
+        return sum / Math.max(1, to - from - 1);
+    }
+
+    private static double[] intersect(double[] l1, double[] l2) {
+        double det = l1[0] * l2[1] - l1[1] * l2[0];
+        if (Math.abs(det) < 1e-9) {
+            return null;
+        }
+        return new double[] {(l1[2] * l2[1] - l1[1] * l2[2]) / det, (l1[0] * l2[2] - l1[2] * l2[0]) / det};
+    }
+
+    private static double area(double[][] c) {
         double twice = 0;
-        for (int i = 0; i < idx.length; i++) {
-            int[] a = pts.get(idx[i]), b = pts.get(idx[(i + 1) % idx.length]);
-            twice += (double) a[0] * b[1] - (double) b[0] * a[1];
+        for (int i = 0; i < 4; i++) {
+            twice += c[i][0] * c[(i + 1) % 4][1] - c[(i + 1) % 4][0] * c[i][1];
         }
         return twice / 2;
     }
 
-    private static long cross(int[] o, int[] a, int[] b) {
-        return (long) (a[0] - o[0]) * (b[1] - o[1]) - (long) (a[1] - o[1]) * (b[0] - o[0]);
+    private static double dist(double[] a, double[] b) {
+        return Math.hypot(a[0] - b[0], a[1] - b[1]);
+    }
+
+    private static double cross(double[] o, double[] a, double[] b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
     }
 }

@@ -5,7 +5,10 @@ import com.norvantic.core.basic_structures.CapturedResultItem;
 import com.norvantic.core.basic_structures.EnumCapturedResultItemType;
 import com.norvantic.core.basic_structures.ImageData;
 
-/** An enhanced (for example colour-corrected) document image. */
+/**
+ * An enhanced document image: the deskewed page in gray with its light evened out and its contrast stretched
+ * ({@link DocumentEnhancer}), or in black and white for the {@code _Binary} template.
+ */
 public class EnhancedImageResultItem extends CapturedResultItem {
     private ImageData mImageData;
     private Matrix mOriginalToLocalMatrix;

@@ -16,8 +16,9 @@ package com.norvantic.core.basic_structures;
  *     <td>width rounded up to even</td></tr>
  * </table>
  *
- * An image is consistent when its width and height are not negative, its stride is at least the smallest stride,
- * and its byte array holds every row: {@code stride × height} bytes (NV21: {@code stride × (height + ⌈height/2⌉)}).
+ * An image is consistent when its width and height are not negative and either both 0 or neither (an image without
+ * pixels has no rows and no columns), its stride is at least the smallest stride, and its byte array holds every
+ * row: {@code stride × height} bytes (NV21: {@code stride × (height + ⌈height/2⌉)}).
  * {@link #check} rejects other images with an {@link IllegalArgumentException} that names the problem.
  */
 public final class EnumImagePixelFormat {
@@ -31,6 +32,8 @@ public final class EnumImagePixelFormat {
     private static final String[] NAMES = {
         "IPF_GRAYSCALED", "IPF_RGB_888", "IPF_BGR_888", "IPF_ARGB_8888", "IPF_RGBA_8888", "IPF_NV21"};
     private static final int[] BYTES_PER_PIXEL = {1, 3, 3, 4, 4, 1};
+    /** The most bytes one Java array holds on common VMs. */
+    private static final long MAX_BYTES = Integer.MAX_VALUE - 8;
 
     private EnumImagePixelFormat() {}
 
@@ -49,17 +52,29 @@ public final class EnumImagePixelFormat {
         return BYTES_PER_PIXEL[format];
     }
 
-    /** The smallest stride of an image of this width. */
+    /** The smallest stride of an image of this width; for widths whose rows fit a Java array. */
     public static int minimumStride(int format, int width) {
-        requireKnown(format);
-        return format == IPF_NV21 ? width + (width & 1) : width * BYTES_PER_PIXEL[format];
+        return Math.toIntExact(rowBytes(format, width));
     }
 
     /** The bytes an image of this stride and height needs. */
-    public static long requiredBytes(int format, int stride, int height) {
+    public static long requiredBytes(int format, long stride, long height) {
         requireKnown(format);
         long rows = format == IPF_NV21 ? height + (height + 1) / 2 : height;
-        return (long) stride * rows;
+        return stride * rows;
+    }
+
+    /**
+     * Throws unless a new {@code width × height} image of this format, with the smallest stride, fits in one Java
+     * byte array; {@code what} names the image in the message.
+     */
+    public static void requireNewSize(String what, int format, long width, long height) {
+        long bytes = requiredBytes(format, rowBytes(format, width), height);
+        if (width < 1 || height < 1 || bytes > MAX_BYTES) {
+            throw new IllegalArgumentException(what + " " + width + "x" + height + " of " + name(format)
+                    + (width < 1 || height < 1 ? " is empty" : " is too large (" + bytes + " bytes, at most "
+                    + MAX_BYTES + ")"));
+        }
     }
 
     /** Returns {@code image} if it is consistent (see the class comment); throws otherwise. */
@@ -71,7 +86,12 @@ public final class EnumImagePixelFormat {
         if (image.width < 0 || image.height < 0) {
             throw new IllegalArgumentException("image size " + image.width + "x" + image.height + " is negative");
         }
-        int minimum = minimumStride(image.format, image.width);
+        if ((image.width == 0) != (image.height == 0)) {
+            throw new IllegalArgumentException("image size " + image.width + "x" + image.height + " has no pixels in "
+                    + (image.width == 0 ? image.height + " rows" : image.width + " columns")
+                    + " (an image without pixels is 0x0)");
+        }
+        long minimum = rowBytes(image.format, image.width);
         if (image.stride < minimum) {
             throw new IllegalArgumentException("stride " + image.stride + " is too small for " + image.width
                     + " pixels of " + name(image.format) + " (at least " + minimum + ")");
@@ -84,6 +104,12 @@ public final class EnumImagePixelFormat {
                     + required);
         }
         return image;
+    }
+
+    /** The bytes of one row of this width without padding, in 64 bits: a row of a large width overflows an int. */
+    private static long rowBytes(int format, long width) {
+        requireKnown(format);
+        return format == IPF_NV21 ? width + (width & 1) : width * BYTES_PER_PIXEL[format];
     }
 
     private static void requireKnown(int format) {

@@ -12,10 +12,16 @@ import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.StandardOpenOption;
+import java.util.ArrayList;
+import java.util.Iterator;
+import java.util.List;
+import javax.imageio.IIOException;
 import javax.imageio.IIOImage;
 import javax.imageio.ImageIO;
+import javax.imageio.ImageReader;
 import javax.imageio.ImageWriteParam;
 import javax.imageio.ImageWriter;
+import javax.imageio.stream.ImageInputStream;
 import javax.imageio.stream.ImageOutputStream;
 
 /**
@@ -38,18 +44,47 @@ public final class ImageFiles {
         return decode(Files.readAllBytes(path), path.toString());
     }
 
-    /** Decodes encoded bytes; {@code what} names them in the error. */
+    /**
+     * Decodes encoded bytes; {@code what} names them in the error. Truncated JPEG and PNG data is refused before
+     * decoding ({@link EncodedImageCheck}), and so is data the decoder warns about, but for stray bytes between JPEG
+     * segments, which decoders skip: an image of which only a part could be read is an error, never an image.
+     */
     public static ImageData decode(byte[] bytes, String what) throws IOException {
-        BufferedImage image;
-        try {
-            image = ImageIO.read(new ByteArrayInputStream(bytes));
-        } catch (IOException | RuntimeException e) {
-            throw new IOException(what + ": corrupt image data (" + e.getMessage() + ")", e);
+        String damage = EncodedImageCheck.damage(bytes);
+        if (damage != null) {
+            throw new IOException(what + ": " + damage);
         }
-        if (image == null) {
-            throw new IOException(what + ": not an image of a known format (PNG, JPEG, BMP, GIF)");
+        BufferedImage image;
+        try (ImageInputStream in = ImageIO.createImageInputStream(new ByteArrayInputStream(bytes))) {
+            Iterator<ImageReader> readers = ImageIO.getImageReaders(in);
+            if (!readers.hasNext()) {
+                throw new IOException(what + ": not an image of a known format (PNG, JPEG, BMP, GIF)");
+            }
+            image = read(readers.next(), in, what);
         }
         return Pixels.fromBufferedImage(image);
+    }
+
+    private static BufferedImage read(ImageReader reader, ImageInputStream in, String what) throws IOException {
+        List<String> warnings = new ArrayList<>();
+        reader.addIIOReadWarningListener((source, warning) -> {
+            if (!warning.contains("extraneous bytes")) {
+                warnings.add(warning);
+            }
+        });
+        try {
+            reader.setInput(in, true, true);
+            BufferedImage image = reader.read(0);
+            if (!warnings.isEmpty()) {
+                throw new IOException(what + ": damaged " + reader.getFormatName() + " data ("
+                        + String.join("; ", warnings) + ")");
+            }
+            return image;
+        } catch (RuntimeException | IIOException e) {
+            throw new IOException(what + ": corrupt image data (" + e.getMessage() + ")", e);
+        } finally {
+            reader.dispose();
+        }
     }
 
     /** Encodes the image in a file format of {@link EnumImageFileFormat}. */

@@ -88,6 +88,8 @@ public final class ImageOps {
         if (width < 1 || height < 1 || image.width == 0 || image.height == 0) {
             throw new IllegalArgumentException("nothing to deskew: the quadrilateral or the image is empty");
         }
+        EnumImagePixelFormat.requireNewSize("deskewed image", image.format, width + 2L * padding,
+                height + 2L * padding);
         int ow = width + 2 * padding, oh = height + 2 * padding;
         double[] hm = Homography.squareToQuad(q);
         int[] src = Pixels.toArgb(image);
@@ -144,13 +146,29 @@ public final class ImageOps {
         if (!Float.isFinite(r) || !Float.isFinite(g) || !Float.isFinite(b)) {
             throw new IllegalArgumentException("gray weights must be finite numbers");
         }
-        int[] argb = Pixels.toArgb(image);
-        byte[] out = new byte[argb.length];
-        for (int i = 0; i < argb.length; i++) {
-            int p = argb[i];
-            out[i] = (byte) Pixels.clamp(Math.round(r * (p >> 16 & 0xff) + g * (p >> 8 & 0xff) + b * (p & 0xff)));
+        int w = image.width, h = image.height, s = image.stride;
+        byte[] out = new byte[w * h];
+        int[] c = Pixels.channels(image.format);
+        if (c == null) { // NV21: through its colours
+            int[] argb = Pixels.toArgb(image);
+            for (int i = 0; i < argb.length; i++) {
+                int p = argb[i];
+                out[i] = (byte) Pixels.clamp(Math.round(r * (p >> 16 & 0xff) + g * (p >> 8 & 0xff) + b * (p & 0xff)));
+            }
+            return withOrientation(Pixels.gray(out, w, h), image);
         }
-        return withOrientation(Pixels.gray(out, image.width, image.height), image);
+        // Straight from the bytes, each channel's products looked up: the same sums, without a pixel array between,
+        // rounded as Math.round(float) rounds (half up), in doubles, where the floor is one instruction.
+        float[] rw = products(r), gw = products(g), bw = products(b);
+        byte[] in = image.bytes;
+        int bpp = c[0], ro = c[1], go = c[2], bo = c[3];
+        for (int y = 0; y < h; y++) {
+            for (int i = y * s, o = y * w, end = o + w; o < end; o++, i += bpp) {
+                float sum = rw[in[i + ro] & 0xff] + gw[in[i + go] & 0xff] + bw[in[i + bo] & 0xff];
+                out[o] = (byte) Pixels.clamp((int) Math.floor(sum + 0.5));
+            }
+        }
+        return withOrientation(Pixels.gray(out, w, h), image);
     }
 
     /**
@@ -314,6 +332,15 @@ public final class ImageOps {
             }
         }
         return threshold;
+    }
+
+    /** {@code weight × v} for every channel value v. */
+    private static float[] products(float weight) {
+        float[] out = new float[256];
+        for (int v = 0; v < 256; v++) {
+            out[v] = weight * v;
+        }
+        return out;
     }
 
     private interface ChannelMap {

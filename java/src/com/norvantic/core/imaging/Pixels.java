@@ -129,20 +129,54 @@ public final class Pixels {
     /** The image's luminance, {@code width × height} bytes without padding. Gray and NV21 give their Y bytes. */
     public static byte[] luminance(ImageData image) {
         EnumImagePixelFormat.check(image);
-        int w = image.width, h = image.height;
-        byte[] out = new byte[w * h];
+        int w = image.width, h = image.height, s = image.stride;
+        byte[] in = image.bytes, out = new byte[w * h];
         if (image.format == IPF_GRAYSCALED || image.format == IPF_NV21) {
             for (int y = 0; y < h; y++) {
-                System.arraycopy(image.bytes, y * image.stride, out, y * w, w);
+                System.arraycopy(in, y * s, out, y * w, w);
             }
             return out;
         }
-        int[] argb = toArgb(image);
-        for (int i = 0; i < argb.length; i++) {
-            int p = argb[i];
-            out[i] = (byte) luma(p >> 16 & 0xff, p >> 8 & 0xff, p & 0xff);
+        // Straight from the bytes, row by row: no pixel array between. The 4-byte formats of camera frames read red,
+        // green and blue at fixed offsets from a pixel's first colour byte, which the JIT compiles to a tight loop
+        // (offsets and steps held in variables cost it half its speed).
+        int[] c = channels(image.format);
+        if (c[0] == 4) {
+            for (int y = 0; y < h; y++) {
+                for (int i = y * s + c[1], o = y * w, end = o + w; o < end; o++, i += 4) {
+                    out[o] = (byte) luma(in[i] & 0xff, in[i + 1] & 0xff, in[i + 2] & 0xff);
+                }
+            }
+            return out;
+        }
+        int bpp = c[0], r = c[1], g = c[2], b = c[3];
+        for (int y = 0; y < h; y++) {
+            for (int i = y * s, o = y * w, end = o + w; o < end; o++, i += bpp) {
+                out[o] = (byte) luma(in[i + r] & 0xff, in[i + g] & 0xff, in[i + b] & 0xff);
+            }
         }
         return out;
+    }
+
+    /**
+     * For the formats whose pixels are whole bytes (all but NV21): {bytes of a pixel, offset of red, of green, of
+     * blue}; gray reads its one byte as all three. Null for NV21.
+     */
+    public static int[] channels(int format) {
+        switch (format) {
+            case IPF_GRAYSCALED:
+                return new int[] {1, 0, 0, 0};
+            case IPF_RGB_888:
+                return new int[] {3, 0, 1, 2};
+            case IPF_BGR_888:
+                return new int[] {3, 2, 1, 0};
+            case IPF_ARGB_8888:
+                return new int[] {4, 1, 2, 3};
+            case IPF_RGBA_8888:
+                return new int[] {4, 0, 1, 2};
+            default:
+                return null;
+        }
     }
 
     /** A gray image of the luminance bytes ({@code w × h}, no padding). */

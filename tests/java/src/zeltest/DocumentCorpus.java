@@ -1,0 +1,393 @@
+package zeltest;
+
+import com.norvantic.core.imaging.Homography;
+import com.norvantic.pgs.DocumentDetector;
+import java.awt.Color;
+import java.awt.Graphics2D;
+import java.awt.RenderingHints;
+import java.awt.geom.AffineTransform;
+import java.awt.geom.Ellipse2D;
+import java.awt.geom.Path2D;
+import java.awt.image.BufferedImage;
+import java.awt.image.DataBufferByte;
+import java.io.File;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.Locale;
+import java.util.Random;
+import javax.imageio.ImageIO;
+
+/**
+ * A corpus of document photos drawn from a seed, with their ground truth: a printed page (a heading, lines of text
+ * with a ragged right margin, a stamp) in perspective on a desk, in each of the kinds below, and desks without a page.
+ * The page's corners are given clockwise from its own top-left; pages stand within 35 degrees of upright, in
+ * perspective within 80.
+ *
+ * <ul>
+ * <li>{@code low contrast}: a light desk, the page only a little lighter (contrast ratio 1.12 to 1.3);
+ * <li>{@code uneven light}: a light, textured desk and a strong fall-off of light across the photo;
+ * <li>{@code shadow}: a soft shadow (of a hand or a phone) across the page and the desk;
+ * <li>{@code perspective}: a page seen at a steep angle, turned by up to 80 degrees either way;
+ * <li>{@code clutter}: dark and mid-gray objects, pens and a small card on the desk around the page;
+ * <li>{@code no page}: a desk with clutter and uneven light, and no page.
+ * </ul>
+ *
+ * {@link #write} draws the photos as PNG files and returns their manifest; {@link #table} detects the pages with the
+ * bundled detector and tells, per kind, how well (the benchmark prints it; the tests measure the same through JS).
+ */
+public final class DocumentCorpus {
+    public static final String[] KINDS = {
+        "low contrast", "uneven light", "shadow", "perspective", "clutter", "no page"};
+    static final int WIDTH = 960, HEIGHT = 720, PER_KIND = 6;
+
+    private DocumentCorpus() {}
+
+    /** One photo: its kind, its pixels (8-bit gray) and the page's corners (null without a page). */
+    static final class Photo {
+        final String kind;
+        final BufferedImage image;
+        final double[] corners;
+
+        Photo(String kind, BufferedImage image, double[] corners) {
+            this.kind = kind;
+            this.image = image;
+            this.corners = corners;
+        }
+    }
+
+    /**
+     * Draws the corpus of {@code seed} into {@code dir} (PNG files) and returns its manifest as JSON:
+     * {@code [{"file", "kind", "corners": [[x, y] x 4] or null}]}.
+     */
+    public static String write(String dir, long seed) throws IOException {
+        StringBuilder json = new StringBuilder("[");
+        List<Photo> photos = draw(seed);
+        for (int i = 0; i < photos.size(); i++) {
+            Photo p = photos.get(i);
+            String file = String.format(Locale.ROOT, "doc-%02d-%s.png", i, p.kind.replace(' ', '-'));
+            ImageIO.write(p.image, "png", new File(dir, file));
+            json.append(i == 0 ? "" : ",").append("\n{\"file\": \"").append(file).append("\", \"kind\": \"")
+                    .append(p.kind).append("\", \"corners\": ").append(points(p.corners)).append('}');
+        }
+        return json.append("\n]").toString();
+    }
+
+    /** The corpus of {@code seed}, detected with the bundled detector: a table per kind of photo. */
+    public static String table(long seed) {
+        List<Photo> photos = draw(seed);
+        StringBuilder out = new StringBuilder();
+        out.append("| kind of photo | photos | pages found | median corner error | worst corner error | "
+                + "own corner order | confidence |\n| --- | --- | --- | --- | --- | --- | --- |\n");
+        double diagonal = Math.hypot(WIDTH, HEIGHT);
+        for (String kind : KINDS) {
+            List<Double> errors = new ArrayList<>();
+            int n = 0, found = 0, ordered = 0, lowest = 101, highest = -1;
+            for (Photo p : photos) {
+                if (!p.kind.equals(kind)) {
+                    continue;
+                }
+                n++;
+                byte[] luma = ((DataBufferByte) p.image.getRaster().getDataBuffer()).getData();
+                DocumentDetector.Page page = DocumentDetector.detect(luma, WIDTH, HEIGHT);
+                if (page == null) {
+                    if (p.corners != null) {
+                        for (int i = 0; i < 4; i++) {
+                            errors.add(Double.POSITIVE_INFINITY);
+                        }
+                    }
+                    continue;
+                }
+                found++;
+                lowest = Math.min(lowest, page.confidence);
+                highest = Math.max(highest, page.confidence);
+                if (p.corners == null) {
+                    continue;
+                }
+                int bestShift = 0;
+                double bestSum = Double.POSITIVE_INFINITY;
+                for (int shift = 0; shift < 4; shift++) {
+                    double sum = 0;
+                    for (int i = 0; i < 4; i++) {
+                        sum += error(page, (i + shift) % 4, p.corners, i);
+                    }
+                    if (sum < bestSum) {
+                        bestSum = sum;
+                        bestShift = shift;
+                    }
+                }
+                ordered += bestShift == 0 ? 1 : 0;
+                for (int i = 0; i < 4; i++) {
+                    errors.add(error(page, i, p.corners, i));
+                }
+            }
+            errors.sort(null);
+            String median = "-", worst = "-";
+            if (!errors.isEmpty()) {
+                double m = errors.size() % 2 == 1 ? errors.get(errors.size() / 2)
+                        : (errors.get(errors.size() / 2 - 1) + errors.get(errors.size() / 2)) / 2;
+                double x = errors.get(errors.size() - 1);
+                median = String.format(Locale.ROOT, "%.1f px (%.2f%% of the diagonal)", m, 100 * m / diagonal);
+                worst = Double.isInfinite(x) ? "page missed" : String.format(Locale.ROOT, "%.1f px", x);
+            }
+            boolean pages = !kind.equals("no page");
+            out.append(String.format(Locale.ROOT, "| %s | %d | %d | %s | %s | %s | %s |\n", kind, n, found, median,
+                    worst, pages ? ordered + " of " + found : "-",
+                    found == 0 ? "-" : lowest == highest ? "" + lowest : lowest + " to " + highest));
+        }
+        return out.toString();
+    }
+
+    private static double error(DocumentDetector.Page page, int found, double[] truth, int i) {
+        return Math.hypot(page.quad.points[found].x - truth[2 * i], page.quad.points[found].y - truth[2 * i + 1]);
+    }
+
+    static List<Photo> draw(long seed) {
+        Random random = new Random(seed);
+        List<Photo> photos = new ArrayList<>();
+        for (String kind : KINDS) {
+            for (int i = 0; i < PER_KIND; i++) {
+                photos.add(photo(kind, new Random(random.nextLong())));
+            }
+        }
+        return photos;
+    }
+
+    private static Photo photo(String kind, Random r) {
+        boolean light = kind.equals("low contrast") || kind.equals("uneven light");
+        double desk = light ? 150 + 30 * r.nextDouble() : 40 + 70 * r.nextDouble();
+        float[] v = new float[WIDTH * HEIGHT];
+        Arrays.fill(v, (float) desk);
+        texture(v, r, light ? 14 : 22);
+        if (kind.equals("clutter") || kind.equals("no page")) {
+            clutter(v, r, desk);
+        }
+        double[] corners = null;
+        if (!kind.equals("no page")) {
+            double paper = kind.equals("low contrast") ? desk * (1.12 + 0.18 * r.nextDouble())
+                    : Math.min(250, Math.max(desk * 1.35, 200 + 45 * r.nextDouble()));
+            corners = placement(r, kind.equals("perspective"));
+            page(v, r, corners, Math.min(252, paper));
+        }
+        if (kind.equals("uneven light") || kind.equals("no page")) {
+            light(v, r);
+        }
+        if (kind.equals("shadow")) {
+            shadow(v, r);
+        }
+        return new Photo(kind, finish(v, r), corners);
+    }
+
+    /** Corners of a portrait page, clockwise from its own top-left: turned, scaled, placed and in perspective. */
+    private static double[] placement(Random r, boolean steep) {
+        double ph = HEIGHT * (0.55 + 0.25 * r.nextDouble()), pw = ph / (1.3 + 0.12 * r.nextDouble());
+        double angle = Math.toRadians((r.nextDouble() * 2 - 1) * (steep ? 80 : 35));
+        double cx = WIDTH / 2.0 + (r.nextDouble() * 2 - 1) * 90, cy = HEIGHT / 2.0 + (r.nextDouble() * 2 - 1) * 30;
+        double[] unit = {-0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5};
+        // Perspective: one side of the page farther away (shorter), its two corners drawn together.
+        int far = r.nextInt(4);
+        double squeeze = steep ? 0.22 + 0.12 * r.nextDouble() : 0.1 * r.nextDouble();
+        double[] out = new double[8];
+        for (int i = 0; i < 4; i++) {
+            double x = unit[2 * i] * pw, y = unit[2 * i + 1] * ph;
+            boolean onFar = i == far || i == (far + 1) % 4;
+            if (onFar) {
+                int mate = i == far ? (far + 1) % 4 : far;
+                x += (unit[2 * mate] * pw - x) * squeeze / 2;
+                y += (unit[2 * mate + 1] * ph - y) * squeeze / 2;
+            }
+            double scale = steep && onFar ? 0.92 : 1;
+            out[2 * i] = cx + scale * (x * Math.cos(angle) - y * Math.sin(angle));
+            out[2 * i + 1] = cy + scale * (x * Math.sin(angle) + y * Math.cos(angle));
+        }
+        return out;
+    }
+
+    /** The page: drawn upright, then mapped onto the corners (the centre of each photo pixel sampled). */
+    private static void page(float[] v, Random r, double[] corners, double paper) {
+        int pw = 600, ph = 800;
+        BufferedImage sheet = new BufferedImage(pw, ph, BufferedImage.TYPE_BYTE_GRAY);
+        Graphics2D g = sheet.createGraphics();
+        g.setColor(gray(paper));
+        g.fillRect(0, 0, pw, ph);
+        double ink = paper * 0.25;
+        g.setColor(gray(ink));
+        g.fillRect(60, 60, 220 + r.nextInt(120), 28);
+        for (int y = 140; y < ph - 140; y += 30) {
+            if (r.nextInt(7) == 0) {
+                continue; // a paragraph break
+            }
+            int end = pw - 60 - (r.nextInt(3) == 0 ? 120 + r.nextInt(250) : r.nextInt(60));
+            for (int x = 60; x < end;) {
+                int word = Math.min(18 + r.nextInt(60), end - x);
+                g.fillRect(x, y, word, 11);
+                x += word + 10;
+            }
+        }
+        g.setColor(gray(paper * 0.55));
+        g.fill(new Ellipse2D.Double(pw - 200, ph - 140, 110, 80)); // a stamp
+        g.dispose();
+        byte[] px = ((DataBufferByte) sheet.getRaster().getDataBuffer()).getData();
+        double[] toSheet = Homography.invert(Homography.squareToQuad(corners));
+        for (int y = 0; y < HEIGHT; y++) {
+            for (int x = 0; x < WIDTH; x++) {
+                double[] uv = Homography.apply(toSheet, x + 0.5, y + 0.5);
+                if (uv[0] >= 0 && uv[0] < 1 && uv[1] >= 0 && uv[1] < 1) {
+                    v[y * WIDTH + x] = px[(int) (uv[1] * ph) * pw + (int) (uv[0] * pw)] & 0xff;
+                }
+            }
+        }
+    }
+
+    /** Wood-like grain and blotches of the desk. */
+    private static void texture(float[] v, Random r, double depth) {
+        double f1 = 0.01 + 0.03 * r.nextDouble(), f2 = 0.002 + 0.01 * r.nextDouble(), phase = r.nextDouble() * 6;
+        for (int y = 0; y < HEIGHT; y++) {
+            for (int x = 0; x < WIDTH; x++) {
+                double t = Math.sin(y * f1 + 3 * Math.sin(x * f2 + phase)) * 0.6 + Math.sin(x * f2 * 3 + y * f2) * 0.4;
+                v[y * WIDTH + x] += (float) (depth * t);
+            }
+        }
+    }
+
+    /** Objects on the desk: dark and mid-gray boxes, pens, a small light card. */
+    private static void clutter(float[] v, Random r, double desk) {
+        BufferedImage layer = new BufferedImage(WIDTH, HEIGHT, BufferedImage.TYPE_INT_ARGB);
+        Graphics2D g = layer.createGraphics();
+        g.setRenderingHint(RenderingHints.KEY_ANTIALIASING, RenderingHints.VALUE_ANTIALIAS_ON);
+        int objects = 3 + r.nextInt(3);
+        for (int i = 0; i < objects; i++) {
+            double level = r.nextBoolean() ? desk * 0.5 : Math.min(200, desk * 1.25);
+            g.setColor(gray(level));
+            AffineTransform t = g.getTransform();
+            double x = r.nextDouble() * WIDTH, y = r.nextDouble() * HEIGHT;
+            g.rotate(r.nextDouble() * Math.PI, x, y);
+            if (r.nextBoolean()) {
+                g.fill(new java.awt.geom.Rectangle2D.Double(x - 60, y - 40, 80 + r.nextInt(120), 50 + r.nextInt(90)));
+            } else {
+                g.fill(new java.awt.geom.RoundRectangle2D.Double(x, y, 180 + r.nextInt(120), 9, 9, 9)); // a pen
+            }
+            g.setTransform(t);
+        }
+        // A small white card near an edge of the photo.
+        g.setColor(gray(235));
+        double cx = r.nextBoolean() ? 20 + r.nextInt(40) : WIDTH - 150, cy = 20 + r.nextInt(HEIGHT - 140);
+        g.rotate(Math.toRadians(r.nextInt(30) - 15), cx, cy);
+        g.fill(new java.awt.geom.Rectangle2D.Double(cx, cy, 100, 70));
+        g.dispose();
+        int[] argb = layer.getRGB(0, 0, WIDTH, HEIGHT, null, 0, WIDTH);
+        for (int i = 0; i < v.length; i++) {
+            double a = (argb[i] >>> 24) / 255.0;
+            v[i] = (float) (v[i] * (1 - a) + (argb[i] & 0xff) * a);
+        }
+    }
+
+    /** A fall-off of light across the photo, from full to 40 to 55% of it. */
+    private static void light(float[] v, Random r) {
+        double angle = r.nextDouble() * 2 * Math.PI, dim = 0.4 + 0.15 * r.nextDouble();
+        double dx = Math.cos(angle), dy = Math.sin(angle), span = Math.abs(dx) * WIDTH + Math.abs(dy) * HEIGHT;
+        double start = Math.min(0, dx * WIDTH) + Math.min(0, dy * HEIGHT);
+        for (int y = 0; y < HEIGHT; y++) {
+            for (int x = 0; x < WIDTH; x++) {
+                double t = (x * dx + y * dy - start) / span;
+                v[y * WIDTH + x] *= (float) (1 - (1 - dim) * t * t * (3 - 2 * t));
+            }
+        }
+    }
+
+    /** A soft shadow of 40 to 60% darkness: a broad blob (a hand or a phone) over part of the page and the desk. */
+    private static void shadow(float[] v, Random r) {
+        BufferedImage mask = new BufferedImage(WIDTH, HEIGHT, BufferedImage.TYPE_BYTE_GRAY);
+        Graphics2D g = mask.createGraphics();
+        g.setRenderingHint(RenderingHints.KEY_ANTIALIASING, RenderingHints.VALUE_ANTIALIAS_ON);
+        g.setColor(Color.WHITE);
+        Path2D.Double blob = new Path2D.Double();
+        double side = r.nextInt(4), cx = side < 2 ? (side == 0 ? 0 : WIDTH) : WIDTH * r.nextDouble();
+        double cy = side < 2 ? HEIGHT * r.nextDouble() : (side == 2 ? 0 : HEIGHT);
+        double radius = 300 + 150 * r.nextDouble();
+        for (int k = 0; k < 12; k++) {
+            double a = k * Math.PI / 6, rr = radius * (0.7 + 0.3 * r.nextDouble());
+            double x = cx + rr * Math.cos(a), y = cy + rr * Math.sin(a);
+            if (k == 0) {
+                blob.moveTo(x, y);
+            } else {
+                blob.lineTo(x, y);
+            }
+        }
+        blob.closePath();
+        g.fill(blob);
+        g.dispose();
+        float[] m = new float[WIDTH * HEIGHT];
+        byte[] px = ((DataBufferByte) mask.getRaster().getDataBuffer()).getData();
+        for (int i = 0; i < m.length; i++) {
+            m[i] = (px[i] & 0xff) / 255f;
+        }
+        blur(m, 12);
+        blur(m, 12);
+        double dark = 0.4 + 0.2 * r.nextDouble();
+        for (int i = 0; i < v.length; i++) {
+            v[i] *= (float) (1 - (1 - dark) * m[i]);
+        }
+    }
+
+    /** The camera: a little blur, sensor noise, 8 bits. */
+    private static BufferedImage finish(float[] v, Random r) {
+        blur(v, 1);
+        BufferedImage out = new BufferedImage(WIDTH, HEIGHT, BufferedImage.TYPE_BYTE_GRAY);
+        byte[] px = ((DataBufferByte) out.getRaster().getDataBuffer()).getData();
+        for (int i = 0; i < v.length; i++) {
+            px[i] = (byte) Math.max(0, Math.min(255, Math.round(v[i] + 3 * r.nextGaussian())));
+        }
+        return out;
+    }
+
+    /** A box blur of radius {@code k} in each direction. */
+    private static void blur(float[] v, int k) {
+        float[] t = new float[v.length];
+        boxPass(v, t, WIDTH, HEIGHT, 1, WIDTH, k);
+        boxPass(t, v, HEIGHT, WIDTH, WIDTH, 1, k);
+    }
+
+    /** A box blur along lines of {@code length} pixels {@code along} apart; the lines start {@code across} apart. */
+    private static void boxPass(float[] src, float[] dst, int length, int lines, int along, int across, int k) {
+        for (int line = 0; line < lines; line++) {
+            for (int i = 0; i < length; i++) {
+                float s = 0;
+                int n = 0;
+                for (int d = Math.max(0, i - k); d <= Math.min(length - 1, i + k); d++, n++) {
+                    s += src[line * across + d * along];
+                }
+                dst[line * across + i * along] = s / n;
+            }
+        }
+    }
+
+    private static Color gray(double level) {
+        int l = (int) Math.max(0, Math.min(255, Math.round(level)));
+        return new Color(l, l, l);
+    }
+
+    private static String points(double[] c) {
+        if (c == null) {
+            return "null";
+        }
+        StringBuilder s = new StringBuilder("[");
+        for (int i = 0; i < 4; i++) {
+            s.append(i == 0 ? "" : ", ").append(String.format(Locale.ROOT, "[%.2f, %.2f]", c[2 * i], c[2 * i + 1]));
+        }
+        return s.append(']').toString();
+    }
+
+    /** Prints the table of the corpus of a seed (default 19), or writes the corpus: [--write DIR] [SEED]. */
+    public static void main(String[] args) throws IOException {
+        if (args.length >= 2 && args[0].equals("--write")) {
+            Files.createDirectories(Path.of(args[1]));
+            System.out.println(write(args[1], args.length > 2 ? Long.parseLong(args[2]) : 19));
+            return;
+        }
+        System.out.print(table(args.length > 0 ? Long.parseLong(args[0]) : 19));
+    }
+}
