@@ -19,6 +19,7 @@ import com.google.zxing.multi.GenericMultipleBarcodeReader;
 import com.google.zxing.multi.qrcode.QRCodeMultiReader;
 import com.google.zxing.oned.MultiFormatOneDReader;
 import com.google.zxing.pdf417.PDF417Reader;
+import com.google.zxing.pdf417.detector.Detector;
 import com.google.zxing.qrcode.QRCodeReader;
 import com.google.zxing.qrcode.detector.FinderPattern;
 import com.norvantic.core.basic_structures.Quadrilateral;
@@ -63,6 +64,8 @@ public final class BarcodeScanner {
     private static final int THIN_BOX = 2;
     private static final int TEXTURE_CONTRAST = 60;
     private static final int MAX_WINDOWS = 64;
+    private static final long LINEAR = EnumBarcodeFormat.BF_ONED | EnumBarcodeFormat.BF_DATABAR
+            | EnumBarcodeFormat.BF_DATABAR_EXPANDED;
 
     private final byte[] mLuma;
     private final int mWidth;
@@ -113,7 +116,7 @@ public final class BarcodeScanner {
                         }
                     }
                     BarcodeResultItem item = toItem(result, points, finderModules, taskName);
-                    if (item != null && !isDuplicate(items, item)) {
+                    if (item != null && !isDuplicate(items, item) && !insideMatrixCode(items, item)) {
                         items.add(item);
                     }
                 }
@@ -128,7 +131,7 @@ public final class BarcodeScanner {
         DATAMATRIX(EnumBarcodeFormat.BF_DATAMATRIX, false),
         AZTEC(EnumBarcodeFormat.BF_AZTEC, false),
         PDF417(EnumBarcodeFormat.BF_PDF417, true),
-        LINEAR(EnumBarcodeFormat.BF_ONED | EnumBarcodeFormat.BF_DATABAR | EnumBarcodeFormat.BF_DATABAR_EXPANDED, true);
+        LINEAR(BarcodeScanner.LINEAR, true);
 
         final long formats;
         final boolean turn;
@@ -239,7 +242,11 @@ public final class BarcodeScanner {
             switch (family) {
                 case QR:
                     if (!single) { // finds every QR code of the image, keeping ZXing's finder patterns
-                        return Arrays.asList(new QRCodeMultiReader().decodeMultiple(bitmap, hints));
+                        try {
+                            return Arrays.asList(new QRCodeMultiReader().decodeMultiple(bitmap, hints));
+                        } catch (ReaderException e) {
+                            // the multiple reader misses some codes that the single one decodes from the same bits
+                        }
                     }
                     reader = new QRCodeReader();
                     break;
@@ -249,12 +256,14 @@ public final class BarcodeScanner {
                 case AZTEC:
                     reader = new AztecReader();
                     break;
-                case PDF417:
-                    if (!single) {
-                        return Arrays.asList(new PDF417Reader().decodeMultiple(bitmap, hints));
-                    }
-                    reader = new PDF417Reader();
-                    break;
+                case PDF417: {
+                    // ZXing looks for upside-down PDF417 codes on its bits turned a half, and reports their points
+                    // there: turn those back.
+                    boolean upsideDown = Detector.detect(bitmap, hints, !single).getBits() != bitmap.getBlackMatrix();
+                    List<Result> found = single ? List.of(new PDF417Reader().decode(bitmap, hints))
+                                                : Arrays.asList(new PDF417Reader().decodeMultiple(bitmap, hints));
+                    return upsideDown ? turnedHalf(found, width, height) : found;
+                }
                 default:
                     reader = new MultiFormatOneDReader(hints);
             }
@@ -265,6 +274,19 @@ public final class BarcodeScanner {
         } catch (ReaderException e) { // NotFoundException: no code in this pass
             return List.of();
         }
+    }
+
+    /** Results with their points turned a half about the centre of a {@code w × h} bitmap. */
+    private static List<Result> turnedHalf(List<Result> results, int w, int h) {
+        for (Result r : results) {
+            ResultPoint[] points = r.getResultPoints();
+            for (int i = 0; points != null && i < points.length; i++) {
+                if (points[i] != null) {
+                    points[i] = new ResultPoint(w - 1 - points[i].getX(), h - 1 - points[i].getY());
+                }
+            }
+        }
+        return results;
     }
 
     private ResultPoint turnBack(ResultPoint p) {
@@ -325,19 +347,21 @@ public final class BarcodeScanner {
             moduleSize = qr.moduleSize;
             item.setMirrored(qr.mirrored).setDetails(qrDetails(qr.dimension, result, meta));
             item.setECISegments(qrEci(result.getRawBytes(), item.getBytes().length));
-        } else if (points.length >= 4 && points[0] != null && points[1] != null && points[2] != null
-                && points[3] != null && format != BarcodeFormat.MAXICODE) {
+        } else if (format == BarcodeFormat.PDF_417) {
+            quad = pdf417Corners(points);
+            if (quad == null) {
+                return null;
+            }
+            moduleSize = runModuleSize(mid(quad, 0, 3), mid(quad, 1, 2));
+            item.setDetails(new PDF417Details().setErrorCorrectionLevel(intMeta(meta)));
+        } else if ((format == BarcodeFormat.DATA_MATRIX || format == BarcodeFormat.AZTEC) && points.length >= 4
+                && points[0] != null && points[1] != null && points[2] != null && points[3] != null) {
             quad = twoDCorners(format, points);
             moduleSize = runModuleSize(mid(quad, 0, 3), mid(quad, 1, 2));
-            if (format == BarcodeFormat.PDF_417) {
-                item.setDetails(new PDF417Details().setErrorCorrectionLevel(intMeta(meta)));
-            }
-        } else if (points.length >= 2 && points[0] != null && points[1] != null) {
+        } else if (linear(format) && points.length >= 2 && points[0] != null && points[1] != null) {
+            // The first two points span the code itself; UPC/EAN results may add two for an add-on after it.
             float[] a = {points[0].getX(), points[0].getY()};
-            float[] b = {points[points.length - 1].getX(), points[points.length - 1].getY()};
-            if (points[points.length - 1] == null) {
-                b = new float[] {points[1].getX(), points[1].getY()};
-            }
+            float[] b = {points[1].getX(), points[1].getY()};
             moduleSize = runModuleSize(a, b);
             quad = lineBox(a, b, moduleSize);
             item.setDetails(oneDDetails(format, result.getText()));
@@ -413,6 +437,51 @@ public final class BarcodeScanner {
         }
     }
 
+    private static boolean linear(BarcodeFormat format) {
+        return (EnumBarcodeFormat.fromZxing(format) & LINEAR) != 0;
+    }
+
+    /**
+     * A PDF417 code's corners from ZXing's points (top-left, bottom-left, top-right, bottom-right, then the inner
+     * ends of the start and stop patterns). A blurred code may be decoded from one side's pattern alone, with the
+     * other side's points null: that side is found by walking along the top and bottom rows to the last bar before
+     * the quiet zone. Null when neither side is known.
+     */
+    private float[] pdf417Corners(ResultPoint[] p) {
+        if (p.length < 4) {
+            return null;
+        }
+        boolean left = p[0] != null && p[1] != null, right = p[2] != null && p[3] != null;
+        if (left && right) {
+            return twoDCorners(BarcodeFormat.PDF_417, p);
+        }
+        if (!left && !right) {
+            return null;
+        }
+        ResultPoint top = left ? p[0] : p[2], bottom = left ? p[1] : p[3];
+        // Across the rows, towards the missing side: the edge turned a quarter (clockwise from the left edge going
+        // down, anticlockwise from the right one).
+        float ex = bottom.getX() - top.getX(), ey = bottom.getY() - top.getY();
+        float length = (float) Math.hypot(ex, ey);
+        if (length < 1) {
+            return null;
+        }
+        float dx = (left ? ey : -ey) / length, dy = (left ? -ex : ex) / length;
+        float[] t = {top.getX() + ex * 0.1f, top.getY() + ey * 0.1f};
+        float[] b = {bottom.getX() - ex * 0.1f, bottom.getY() - ey * 0.1f};
+        // The start and stop patterns are 17 modules wide (to the inner points); no space in the rows is wider
+        // than 6 modules: walk on past gaps of up to 7.
+        ResultPoint inner = p.length >= 8 ? (left ? p[4] : p[6]) : null;
+        float module = inner != null ? ResultPoint.distance(top, inner) / 17
+                : runModuleSize(t, new float[] {t[0] + dx * length, t[1] + dy * length});
+        float gap = Math.max(1, module) * 7 / 3, limit = mWidth + mHeight;
+        float reach = Math.max(outerBar(t, dx, dy, gap, limit), outerBar(b, dx, dy, gap, limit));
+        float[] far = {top.getX() + dx * reach, top.getY() + dy * reach, bottom.getX() + dx * reach,
+            bottom.getY() + dy * reach};
+        return left ? new float[] {top.getX(), top.getY(), far[0], far[1], far[2], far[3], bottom.getX(), bottom.getY()}
+                    : new float[] {far[0], far[1], top.getX(), top.getY(), bottom.getX(), bottom.getY(), far[2], far[3]};
+    }
+
     private static float[] twoDCorners(BarcodeFormat format, ResultPoint[] p) {
         int[] order;
         switch (format) {
@@ -440,18 +509,22 @@ public final class BarcodeScanner {
             len = 1;
         }
         float dx = (b[0] - a[0]) / len, dy = (b[1] - a[1]) / len;
-        float start = outerBar(a, -dx, -dy, module), end = outerBar(b, dx, dy, module);
+        float limit = 40 * Math.max(1, module);
+        float start = outerBar(a, -dx, -dy, module, limit), end = outerBar(b, dx, dy, module, limit);
         float ax = a[0] - dx * start, ay = a[1] - dy * start, bx = b[0] + dx * end, by = b[1] + dy * end;
         float nx = -dy * THIN_BOX / 2f, ny = dx * THIN_BOX / 2f;
         return new float[] {ax - nx, ay - ny, bx - nx, by - ny, bx + nx, by + ny, ax + nx, ay + ny};
     }
 
-    /** How far from p, stepping by (dx, dy), the last dark pixel lies before a light run of 3 modules or more. */
-    private float outerBar(float[] p, float dx, float dy, float module) {
+    /**
+     * How far from p, stepping by (dx, dy), the last dark pixel lies before a light run of 3 modules or more, looking
+     * no further than {@code limit}.
+     */
+    private float outerBar(float[] p, float dx, float dy, float module, float limit) {
         int threshold = lineThreshold(p, dx, dy, module);
         float lastDark = 0;
         float gapLimit = Math.max(3, 3 * module);
-        for (float t = 0; t < 40 * Math.max(1, module); t += 1) {
+        for (float t = 0; t < limit; t += 1) {
             int v = lumaAt(p[0] + dx * t, p[1] + dy * t);
             if (v < 0) {
                 break;
@@ -534,6 +607,39 @@ public final class BarcodeScanner {
     private static int angle(float[] q) {
         double degrees = Math.toDegrees(Math.atan2(q[3] - q[1], q[2] - q[0]));
         return ((int) Math.round(degrees) % 360 + 360) % 360;
+    }
+
+    /**
+     * Whether a linear code lies inside a 2D code found before it: the runs of a QR code's modules can pass a linear
+     * reader's checks (UPC-E most often), so a linear code whose centre is inside a 2D code's area is a false one.
+     */
+    private static boolean insideMatrixCode(List<BarcodeResultItem> items, BarcodeResultItem item) {
+        if ((item.getFormat() & LINEAR) == 0) {
+            return false;
+        }
+        Point c = centre(item.getLocation());
+        for (BarcodeResultItem other : items) {
+            if ((other.getFormat() & LINEAR) == 0 && contains(other.getLocation(), c)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /** Whether a convex quadrilateral holds a point (on either winding). */
+    private static boolean contains(Quadrilateral q, Point p) {
+        int sign = 0;
+        for (int i = 0; i < 4; i++) {
+            Point a = q.points[i], b = q.points[(i + 1) % 4];
+            long cross = (long) (b.x - a.x) * (p.y - a.y) - (long) (b.y - a.y) * (p.x - a.x);
+            if (cross != 0) {
+                if (sign != 0 && Long.signum(cross) != sign) {
+                    return false;
+                }
+                sign = Long.signum(cross);
+            }
+        }
+        return true;
     }
 
     private static boolean isDuplicate(List<BarcodeResultItem> items, BarcodeResultItem item) {
