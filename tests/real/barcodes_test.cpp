@@ -3,9 +3,6 @@
 // pixels of every format; templates choose what is read; unreadable input gives an error result; ZXingReader, an
 // independent reader, agrees on every code.
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "corpus.h"
@@ -219,15 +216,6 @@ std::string zxingName(const std::string& format) {
     if (format == ours) return theirs;
   }
   return "?";
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  std::array<char, 4096> chunk{};
-  for (size_t n; (n = fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0;) out.append(chunk.data(), n);
-  return out;
 }
 
 // Each code of each sample, cut out with a margin (through the library: crop and save), read by ZXingReader: it must

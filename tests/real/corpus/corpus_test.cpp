@@ -8,13 +8,10 @@
 
 #include "../corpus.h"
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <string>
 
 #include "../real_fixture.h"
@@ -23,15 +20,6 @@ namespace zel::test {
 namespace {
 
 constexpr long kSeed = 20261221;
-
-std::string run(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  std::array<char, 4096> chunk{};
-  for (size_t n; (n = fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0;) out.append(chunk.data(), n);
-  return out;
-}
 
 std::filesystem::path scoresDir() {
   const char* dir = std::getenv("ZEL_CORPUS_SCORES");
