@@ -205,6 +205,21 @@ TEST_F(RealCapture, HardCasesGiveTheirCodeAtItsOwnCorners) {
   )");
 }
 
+// Light codes on dark are read by the default templates, and not by the quick one.
+TEST_F(RealCapture, InvertedCodesReadUnlessTheTemplateIsQuick) {
+  ASSERT_TRUE(drawCorpus(tmpDir(), 4, "inverted:QR_CODE:0,inverted:CODE_128:0"));
+  eval(R"(
+    const text = (buffer) => String.fromCharCode(...new Uint8Array(buffer));
+    for (const truth of JSON.parse(text(readFileBytes(`${tmpDir}/manifest.json`))).images) {
+      const path = `${tmpDir}/${truth.file}`, code = truth.codes[0];
+      for (const template of ['', 'ReadBarcodes_Default', 'ReadSingleBarcode', `ReadBarcodes:${code.format}`]) {
+        assertEq(captureFile(path, template).items.map((b) => b.text), [code.text], `${truth.file} ${template}`);
+      }
+      assertEq(captureFile(path, 'ReadBarcodes_SpeedFirst').items, [], truth.file);
+    }
+  )");
+}
+
 // ZXingReader's names of the formats.
 std::string zxingName(const std::string& format) {
   static const std::pair<const char*, const char*> kNames[] = {

@@ -42,16 +42,19 @@ constexpr const char* kScoring = R"JS(
       }
       const corners = left[at][2];
       left.splice(at, 1);
-      // Corners in the symbol's own order: each reported corner nearest the drawn corner of the same index.
-      const ordered = corners !== null && corners.every((p, i) => nearest(c, p) === i);
-      codes.push({format: code.format, read: true, corners: ordered});
+      codes.push({format: code.format, read: true, corners: corners !== null && inOrder(c, corners)});
     }
     return {codes, falsePositives: left.length};
   };
   const centre = (q) => [q.reduce((s, p) => s + p.x, 0) / 4, q.reduce((s, p) => s + p.y, 0) / 4];
-  const nearest = (c, p) => {
-    const d = c.map(([x, y]) => Math.hypot(x - p.x, y - p.y));
-    return d.indexOf(Math.min(...d));
+  // Corners in the symbol's own order: of the drawn corners taken from each of the four, either way round, the
+  // reported ones lie closest to them as they are (clockwise from the symbol's own top-left).
+  const inOrder = (c, corners) => {
+    const cost = (order) => corners.reduce((s, p, i) => s + Math.hypot(p.x - c[order[i]][0], p.y - c[order[i]][1]), 0);
+    const orders = [0, 1, 2, 3].flatMap((k) => [[0, 1, 2, 3].map((i) => (i + k) % 4),
+                                               [0, 1, 2, 3].map((i) => (k - i + 4) % 4)]);
+    const costs = orders.map(cost);
+    return costs[0] === Math.min(...costs);
   };
   const inside = (q, [x, y]) => {
     let sign = 0;
@@ -162,9 +165,22 @@ TEST_P(Corpus, ReadsAtLeastAsWellAsZxingReader) {
     std::ofstream(scoresDir() / (what + ".json")) << scores;
   }
   std::cout << eval("table(tally(rows, (row) => row.degradation), 'degradation')").asString(rt()).utf8(rt()) << "\n";
+  // The goals, each with a margin where the figures allow: at least ZXingReader's exact reads; inverted codes read
+  // as often as upright (at least 90% as often); linear codes at any angle at least 65% of the time.
   eval(R"JS(
     const errors = rows.filter((row) => row.error !== null).map((row) => `${row.file}: ${row.error}`);
     assertEq(errors, [], 'captures that threw');
+    const t = tally(rows, (row) => row.degradation);
+    for (const [degradation, e] of Object.entries(t)) {
+      assertEq(e.ours >= e.theirs, true, `${degradation}: ${e.ours} read exactly, ZXingReader ${e.theirs}`);
+    }
+    if (t.inverted) {  // the clean images, light on dark
+      assertEq(t.inverted.ours >= 0.9 * t.clean.ours, true, `inverted ${t.inverted.ours}, upright ${t.clean.ours}`);
+    }
+    if (t.rotated) {
+      const linear = tally(rows.filter((row) => LINEAR.includes(row.ours.codes[0].format)), () => 'linear').linear;
+      assertEq(linear.ours >= 0.65 * linear.codes, true, `linear codes at any angle: ${linear.ours} of ${linear.codes}`);
+    }
   )JS");
 }
 
@@ -205,6 +221,13 @@ TEST_F(CorpusTotals, OverTheWholeCorpus) {
                            .asString(rt())
                            .utf8(rt());
   std::cout << report << "\n";
+  // Over the whole corpus: at least 75% of the codes read exactly, at most one false positive in 100 images, and
+  // the corners of nearly every code read (95%) in the symbol's own order.
+  eval(R"JS(
+    assertEq(all.ours >= 0.75 * all.codes, true, `${all.ours} of ${all.codes} read exactly`);
+    assertEq(all.oursFalse <= rows.length / 100, true, `${all.oursFalse} false positives in ${rows.length} images`);
+    assertEq(all.corners >= 0.95 * all.ours, true, `${all.corners} of ${all.ours} with their corners in order`);
+  )JS");
   std::filesystem::remove_all(scoresDir());
 }
 
