@@ -44,8 +44,8 @@ import java.util.Map;
  * in windows around textured patches (their detectors look outward from the middle). QR codes that ZXing's
  * multiple-code reader misses are looked for with its single-code reader. A thorough read (every template but
  * "SpeedFirst") adds, for a family not found yet: the inverted plane (light codes on dark); on a grainy plane, the
- * plane smoothed; and for linear codes, crops around each patch of parallel bars at a slant, turned upright (and
- * small ones enlarged). A plane of low contrast is read stretched. A code found twice is reported once.
+ * plane smoothed, on another the plane sharpened (PDF417 and linear codes); and for linear codes, crops around each
+ * patch of parallel bars at a slant, turned upright (and small ones enlarged). A plane of low contrast is read stretched. A code found twice is reported once.
  *
  * <p>What ZXing's linear readers find is checked before it is reported: a linear code inside a 2D code found before
  * it is dropped, as is one without a quiet zone on both sides; a code of a weakly checked format (ITF, UPC-E,
@@ -118,7 +118,8 @@ public final class BarcodeScanner {
         if (mWidth == 0 || mHeight == 0) {
             return items;
         }
-        Planes plain = new Planes(new Plane(mLuma, mWidth, mHeight, new float[] {1, 0, 0, 0, 1, 0})), smooth = null;
+        Planes plain = new Planes(new Plane(mLuma, mWidth, mHeight, new float[] {1, 0, 0, 0, 1, 0}));
+        Planes smooth = null, sharp = null;
         for (Family family : Family.values()) {
             EnumSet<BarcodeFormat> wanted = EnumBarcodeFormat.toZxing(formats & family.formats);
             if (wanted.isEmpty()) {
@@ -131,8 +132,13 @@ public final class BarcodeScanner {
             read(family, plain, thorough, hints, single, items, taskName);
             if (thorough && items.size() == before && noisy()) {
                 // Grainy pictures: once more on the plane smoothed, where noise no longer breaks runs and edges.
-                smooth = smooth == null ? new Planes(plain.upright.smoothed()) : smooth;
+                smooth = smooth == null ? new Planes(plain.upright.smoothed(false)) : smooth;
                 read(family, smooth, true, hints, single, items, taskName);
+            } else if (thorough && items.size() == before && family.turn) {
+                // PDF417 and linear codes blurred, their bars and rows run together: once more on the plane
+                // sharpened.
+                sharp = sharp == null ? new Planes(plain.upright.smoothed(true)) : sharp;
+                read(family, sharp, true, hints, single, items, taskName);
             }
             if (family == Family.LINEAR && thorough && items.size() == before) {
                 for (Plane crop : barCrops()) {
@@ -242,8 +248,11 @@ public final class BarcodeScanner {
             return new Plane(out, height, width, new float[] {0, 1, 0, -1, 0, height - 1});
         }
 
-        /** The plane smoothed by the mean of each pixel's 3×3 neighbourhood (the edges' own pixels as they are). */
-        Plane smoothed() {
+        /**
+         * The plane smoothed by the mean of each pixel's 3×3 neighbourhood, or sharpened by as much (the edges' own
+         * pixels as they are).
+         */
+        Plane smoothed(boolean sharpened) {
             byte[] out = luma.clone();
             for (int y = 1; y < height - 1; y++) {
                 for (int x = 1; x < width - 1; x++) {
@@ -252,7 +261,8 @@ public final class BarcodeScanner {
                         int r = i + k * width;
                         sum += (luma[r - 1] & 0xff) + (luma[r] & 0xff) + (luma[r + 1] & 0xff);
                     }
-                    out[i] = (byte) ((sum + 4) / 9);
+                    int mean = (sum + 4) / 9;
+                    out[i] = (byte) (sharpened ? Math.max(0, Math.min(255, 2 * (luma[i] & 0xff) - mean)) : mean);
                 }
             }
             return new Plane(out, width, height, toImage);
