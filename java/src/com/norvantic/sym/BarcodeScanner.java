@@ -48,8 +48,9 @@ import java.util.Map;
  * patch of parallel bars at a slant, turned upright (and small ones enlarged). A plane of low contrast is read stretched. A code found twice is reported once.
  *
  * <p>What ZXing's linear readers find is checked before it is reported: a linear code inside a 2D code found before
- * it is dropped, as is one without a quiet zone on both sides; a code of a weakly checked format (ITF, UPC-E,
- * Codabar, DataBar) must read the same again in a band of its bars away from the scan line.
+ * it is dropped, as is one without a quiet zone on both sides (along the scan line and, for bars at a slant to it,
+ * across the bars); a code of a weakly checked format (ITF, UPC-E, Codabar, Code 39, DataBar) must read the same
+ * again in a band of its bars away from the scan line.
  *
  * <p>Each item has:
  * <ul>
@@ -78,7 +79,7 @@ public final class BarcodeScanner {
     private static final int QUIET = 5;
     /** Linear formats without a check character or with a short one: found by chance in print and other codes. */
     private static final EnumSet<BarcodeFormat> WEAKLY_CHECKED = EnumSet.of(BarcodeFormat.ITF, BarcodeFormat.UPC_E,
-            BarcodeFormat.CODABAR, BarcodeFormat.RSS_14, BarcodeFormat.RSS_EXPANDED);
+            BarcodeFormat.CODABAR, BarcodeFormat.CODE_39, BarcodeFormat.RSS_14, BarcodeFormat.RSS_EXPANDED);
     private static final double BAR_AGREEMENT = 0.75;
     private static final int TEXTURE_CONTRAST = 60;
     private static final int MAX_WINDOWS = 64;
@@ -868,6 +869,20 @@ public final class BarcodeScanner {
             quad[2 * i] = ends[i][0] + sign * nx * run + dx * shift;
             quad[2 * i + 1] = ends[i][1] + sign * ny * run + dy * shift;
         }
+        // Bars at a slant to the scan line: the code runs across them, not along the line, and a line across a
+        // longer code at a slant can read part of it. The quiet zones must hold across the bars too.
+        float bx = quad[0] - quad[6], by = quad[1] - quad[7], bars = (float) Math.hypot(bx, by);
+        if (bars >= 2 * module) {
+            float ax = -by / bars, ay = bx / bars; // across the bars, the way the code reads
+            if (ax * dx + ay * dy < 0) {
+                ax = -ax;
+                ay = -ay;
+            }
+            if (ax * dx + ay * dy < 0.985f && (!quiet(mid(quad, 0, 3), -ax, -ay, module)
+                    || !quiet(mid(quad, 1, 2), ax, ay, module))) {
+                return null;
+            }
+        }
         return quad;
     }
 
@@ -920,19 +935,21 @@ public final class BarcodeScanner {
         if (len < 1) {
             return false;
         }
-        float dx = ex / len, dy = ey / len, margin = 8 * module;
-        int n = (int) (len + 2 * margin);
+        // Narrow bars are sampled at twice the resolution, every sample between pixels interpolated.
+        float step = module < 2.5f ? 0.5f : 1, margin = 8 * module;
+        float dx = ex / len * step, dy = ey / len * step;
+        int n = (int) ((len + 2 * margin) / step);
         for (float f : new float[] {0.1f, 0.6f}) {
             // A band of the code from f to f + 0.3 of its height, rows along it with its quiet zones, as a plane.
             int rows = 40;
             byte[] band = new byte[n * rows];
             for (int r = 0; r < rows; r++) {
                 float g = f + 0.3f * r / (rows - 1);
-                float sx = quad[0] + (quad[6] - quad[0]) * g - dx * margin;
-                float sy = quad[1] + (quad[7] - quad[1]) * g - dy * margin;
+                float sx = quad[0] + (quad[6] - quad[0]) * g - dx / step * margin;
+                float sy = quad[1] + (quad[7] - quad[1]) * g - dy / step * margin;
                 for (int i = 0; i < n; i++) {
-                    int v = lumaAt(sx + dx * i, sy + dy * i);
-                    band[r * n + i] = (byte) (v < 0 ? 255 : v);
+                    int v = bilinear(sx + dx * i, sy + dy * i);
+                    band[r * n + i] = (byte) (mInverted ? 255 - v : v);
                 }
             }
             try {
