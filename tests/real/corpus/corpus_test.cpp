@@ -103,7 +103,7 @@ constexpr const char* kScoring = R"JS(
     for (const [k, e] of Object.entries(t).sort(([a], [b]) => rank(a) - rank(b))) {
       lines.push(`${k.padEnd(14)} ${String(e.codes).padStart(5)} ${pct(e.ours, e.codes).padStart(7)} ` +
                  `${pct(e.theirs, e.codes).padStart(11)} ${pct(e.corners, e.ours).padStart(7)} ` +
-                 `${(e.oursFalse + '/' + e.theirsFalse).padStart(19)}`);
+                 `${(e.images === 0 ? '-' : e.oursFalse + '/' + e.theirsFalse).padStart(19)}`);
     }
     return lines.join('\n');
   };
