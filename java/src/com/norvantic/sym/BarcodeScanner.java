@@ -43,9 +43,10 @@ import java.util.Map;
  * and linear codes also on the plane turned a quarter, so that upright ones are found too; DataMatrix and Aztec also
  * in windows around textured patches (their detectors look outward from the middle). QR codes that ZXing's
  * multiple-code reader misses are looked for with its single-code reader. A thorough read (every template but
- * "SpeedFirst") adds, for a family not found yet: the inverted plane (light codes on dark); on a grainy plane, the
- * plane smoothed, on another the plane sharpened (PDF417 and linear codes); and for linear codes, crops around each
- * patch of parallel bars at a slant, turned upright (and small ones enlarged). A plane of low contrast is read stretched. A code found twice is reported once.
+ * "SpeedFirst") adds, for a family not found yet: on a grainy plane, the plane smoothed; for linear codes, crops
+ * around each patch of parallel bars at a slant, turned upright (and small ones enlarged); and while nothing at all
+ * is found, the inverted plane (light codes on dark) and, on a plane that is not grainy, the plane sharpened (PDF417
+ * and linear codes). A plane of low contrast is read stretched. A code found twice is reported once.
  *
  * <p>What ZXing's linear readers find is checked before it is reported: a linear code inside a 2D code found before
  * it is dropped, as is one without a quiet zone on both sides (along the scan line and, for bars at a slant to it,
@@ -111,8 +112,8 @@ public final class BarcodeScanner {
 
     /**
      * Every barcode of the formats; with {@code single}, the first only. With {@code thorough}, a family of formats
-     * that the plane does not show is looked for again in the inverted plane (light codes on dark), and linear codes
-     * at any angle: in turned crops around each patch of parallel bars.
+     * that the plane does not show is looked for again (see the class comment): in the inverted plane, on a smoothed
+     * or sharpened plane, and linear codes at any angle, in turned crops around each patch of parallel bars.
      */
     public List<BarcodeResultItem> read(long formats, boolean single, boolean thorough, String taskName) {
         List<BarcodeResultItem> items = new ArrayList<>();
@@ -129,17 +130,19 @@ public final class BarcodeScanner {
             Map<DecodeHintType, Object> hints = new EnumMap<>(DecodeHintType.class);
             hints.put(DecodeHintType.TRY_HARDER, Boolean.TRUE);
             hints.put(DecodeHintType.POSSIBLE_FORMATS, wanted);
+            // The inverted and sharpened planes are for pictures where nothing was found yet: one with codes
+            // already read is neither light on dark nor too blurred.
             int before = items.size();
-            read(family, plain, thorough, hints, single, items, taskName);
+            read(family, plain, thorough && before == 0, hints, single, items, taskName);
             if (thorough && items.size() == before && noisy()) {
                 // Grainy pictures: once more on the plane smoothed, where noise no longer breaks runs and edges.
                 smooth = smooth == null ? new Planes(plain.upright.smoothed(false)) : smooth;
-                read(family, smooth, true, hints, single, items, taskName);
-            } else if (thorough && items.size() == before && family.turn) {
+                read(family, smooth, before == 0, hints, single, items, taskName);
+            } else if (thorough && items.isEmpty() && family.turn) {
                 // PDF417 and linear codes blurred, their bars and rows run together: once more on the plane
-                // sharpened.
+                // sharpened (dark on light).
                 sharp = sharp == null ? new Planes(plain.upright.smoothed(true)) : sharp;
-                read(family, sharp, true, hints, single, items, taskName);
+                read(family, sharp, false, hints, single, items, taskName);
             }
             if (family == Family.LINEAR && thorough && items.size() == before) {
                 for (Plane crop : barCrops()) {
