@@ -8,6 +8,8 @@ set(ZEL_ENGINES hermes jsc)
 # Sanitizer settings for the in-process JVM (SIGSEGV left to the JVM, LeakSanitizer suppressions for the JVM's own
 # allocations) are compiled into the test programs by the harness, so the tests need no environment of their own.
 
+# gtest_discover_tests writes each element of a property's list as a property of its own, so every property given to
+# it here holds one value: a second environment variable goes in ENVIRONMENT_MODIFICATION.
 # Registers each gtest case of `target` with CTest, once per engine. With CHILD_LOADER_FILTER, the cases matching
 # that gtest filter run once more per engine with the Java half loaded through a child class loader (one VM per
 # process, so a separate run). With NO_JVM, the target starts no JVM (no sanitizer retry wrapper).
@@ -33,7 +35,8 @@ function(zel_add_engine_gtest target)
         TEST_FILTER "${ARG_CHILD_LOADER_FILTER}"
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
-        PROPERTIES ENVIRONMENT "ZEL_ENGINE=${engine};ZEL_TEST_CHILD_LOADER=1" LABELS ${engine} TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES ENVIRONMENT "ZEL_ENGINE=${engine}" ENVIRONMENT_MODIFICATION "ZEL_TEST_CHILD_LOADER=set:1"
+                   LABELS ${engine} TIMEOUT ${ARG_TIMEOUT})
     endif()
   endforeach()
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the plain (RelWithDebInfo) tree and runs the benchmark of the library's speed goals once per engine, printing
-# one table per engine (Hermes, then JavaScriptCore), then the table of documents found in the project's document
-# corpus (zeltest.DocumentCorpus, seed 19).
+# one table per engine (Hermes, then JavaScriptCore); then the table of documents found in the project's document
+# corpus (zeltest.DocumentCorpus, seed 19); then (without --short or --only) the barcode corpus's cases, printing their
+# table of exact reads.
 #   scripts/bench.sh [--engine hermes|jsc] [--short] [--check] [--only TEXT]
 #     --engine one engine only
 #     --short  one quick pass (seconds), as CI runs it
@@ -46,4 +47,10 @@ if [[ -z "$only" || "documents" == *"$only"* ]]; then
   echo "Documents found in the corpus of seed 19 (960x720 photos; corner errors against where each page was drawn):"
   java -Djava.awt.headless=true -cp build/java/zel-java.jar:build/tests/java/zel-test-java.jar zeltest.DocumentCorpus 19
 fi
+case " ${args[*]} " in *" --short "* | *" --only "*) exit "$status" ;; esac
+echo "== the barcode corpus (tests/real/corpus): exact reads, the library against ZXingReader"
+corpus=0
+ctest --test-dir build -R "^${engines[0]}\.(corpus\.|Degradations/|CorpusTotals\.)" -j 8 -V >build/corpus.log 2>&1 || corpus=$?
+sed -nE 's/^[0-9]+: //p' build/corpus.log | sed -n '/^corpus table/,/^end of table/p'
+case " ${args[*]} " in *" --check "*) [ "$corpus" -eq 0 ] || status=1 ;; esac
 exit "$status"

@@ -3,11 +3,9 @@
 // pixels of every format; templates choose what is read; unreadable input gives an error result; ZXingReader, an
 // independent reader, agrees on every code.
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <string>
 
+#include "corpus.h"
 #include "real_fixture.h"
 
 namespace zel::test {
@@ -160,6 +158,68 @@ TEST_F(RealCapture, UnreadableInputGivesAnErrorResultAndABadImageAJsError) {
   )");
 }
 
+// Hard cases drawn by the corpus generator, each of which once went wrong: a blurred PDF417 decoded from its start
+// pattern alone (ZXing gives null points for the other side), an upside-down PDF417 (ZXing reports points on its
+// bits turned a half), a QR code in perspective that only the single-code reader finds, an EAN-13 with an add-on
+// (two more points, beyond the code), a dense QR code whose modules pass for a UPC-E code. From the file and from
+// pixels, each gives exactly its code, its corners where the symbol's own corners are, in its own order.
+TEST_F(RealCapture, HardCasesGiveTheirCodeAtItsOwnCorners) {
+  const std::pair<long, const char*> kCases[] = {
+      {4, "blur:PDF417:1,upside_down:PDF417:1,addon:EAN_13:0,dense:QR_CODE:0"}, {10, "perspective:QR_CODE:0"}};
+  for (const auto& [seed, what] : kCases) {
+    ASSERT_TRUE(drawCorpus(tmpDir() / std::to_string(seed), seed, what));
+  }
+  eval(R"(
+    const text = (buffer) => String.fromCharCode(...new Uint8Array(buffer));
+    let checked = 0;
+    for (const seed of [4, 10]) {
+      const dir = `${tmpDir}/${seed}`;
+      for (const truth of JSON.parse(text(readFileBytes(`${dir}/manifest.json`))).images) {
+        const path = `${dir}/${truth.file}`, code = truth.codes[0];
+        const image = imageIO_readFromFile(path);
+        for (const [how, result] of [['file', captureFile(path, '')], ['pixels', captureImageData(image, '')]]) {
+          const what = `${truth.file} from its ${how}`;
+          const found = result.items.filter((i) => i.type === 2);
+          assertEq(found.map((b) => [b.formatString, b.text]), [[code.format, code.text]], what);
+          const c = code.corners, p = found[0].location.points;
+          const size = Math.hypot(c[2][0] - c[0][0], c[2][1] - c[0][1]);
+          if (code.format === 'EAN_13') {  // a box along the bars, none of it in the add-on
+            const xs = c.map((q) => q[0]), ys = c.map((q) => q[1]);
+            for (const q of p) {
+              const inside = q.x >= Math.min(...xs) - 4 && q.x <= Math.max(...xs) + 4 &&
+                             q.y >= Math.min(...ys) - 4 && q.y <= Math.max(...ys) + 4;
+              assertEq(inside, true, `${what}: corner ${q.x},${q.y} outside ${JSON.stringify(c)}`);
+            }
+          } else {
+            p.forEach((q, i) => {
+              const off = Math.hypot(q.x - c[i][0], q.y - c[i][1]);
+              assertEq(off <= Math.max(4, size * 0.04), true, `${what}: corner ${i} at ${q.x},${q.y}, drawn at ${c[i]}`);
+            });
+          }
+          checked++;
+        }
+        image.release();
+      }
+    }
+    assertEq(checked, 10);
+  )");
+}
+
+// Light codes on dark are read by the default templates, and not by the quick one.
+TEST_F(RealCapture, InvertedCodesReadUnlessTheTemplateIsQuick) {
+  ASSERT_TRUE(drawCorpus(tmpDir(), 4, "inverted:QR_CODE:0,inverted:CODE_128:0"));
+  eval(R"(
+    const text = (buffer) => String.fromCharCode(...new Uint8Array(buffer));
+    for (const truth of JSON.parse(text(readFileBytes(`${tmpDir}/manifest.json`))).images) {
+      const path = `${tmpDir}/${truth.file}`, code = truth.codes[0];
+      for (const template of ['', 'ReadBarcodes_Default', 'ReadSingleBarcode', `ReadBarcodes:${code.format}`]) {
+        assertEq(captureFile(path, template).items.map((b) => b.text), [code.text], `${truth.file} ${template}`);
+      }
+      assertEq(captureFile(path, 'ReadBarcodes_SpeedFirst').items, [], truth.file);
+    }
+  )");
+}
+
 // ZXingReader's names of the formats.
 std::string zxingName(const std::string& format) {
   static const std::pair<const char*, const char*> kNames[] = {
@@ -171,15 +231,6 @@ std::string zxingName(const std::string& format) {
     if (format == ours) return theirs;
   }
   return "?";
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  std::array<char, 4096> chunk{};
-  for (size_t n; (n = fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0;) out.append(chunk.data(), n);
-  return out;
 }
 
 // Each code of each sample, cut out with a margin (through the library: crop and save), read by ZXingReader: it must

@@ -28,6 +28,10 @@ import java.util.List;
  * <tr><td>{@code ReadSingleBarcode}</td><td>the first barcode found</td></tr>
  * <tr><td>{@code ReadBarcodes:F1,F2,...}, {@code ReadSingleBarcode:F1,...}</td><td>the same, of the named formats
  *     only: names of {@link EnumBarcodeFormat} ("QR_CODE", "EAN_13", ..., "ONED", "ALL"; any case)</td></tr>
+ * <tr><td>{@code ReadBarcodes_SpeedFirst} (also {@code ReadBarcodes_SpeedFirst:F1,...})</td><td>every barcode, in
+ *     one quick search: without looking again for light codes on dark, for linear codes at a slant or on a
+ *     smoothed plane (see {@link BarcodeScanner#read(long, boolean, boolean, String)}); the other barcode templates
+ *     do all of that</td></tr>
  * <tr><td>{@code DetectDocumentBoundaries_Default}</td><td>the page's quadrilateral (a detected-quad item), see
  *     {@link DocumentDetector}</td></tr>
  * <tr><td>{@code NormalizeDocument_Default}</td><td>the detected quad, the page deskewed to a rectangle (a deskewed
@@ -75,6 +79,7 @@ public final class CaptureEngine {
         }
         switch (base) {
             case "ReadBarcodes_Default":
+            case "ReadBarcodes_SpeedFirst":
             case "ReadBarcodes":
             case "ReadSingleBarcode": {
                 long formats = EnumBarcodeFormat.BF_ALL;
@@ -93,7 +98,8 @@ public final class CaptureEngine {
                 }
                 byte[] luma = Pixels.luminance(image);
                 List<CapturedResultItem> items = new ArrayList<>(new BarcodeScanner(luma, image.width, image.height)
-                        .read(formats, base.equals("ReadSingleBarcode"), TASK_BARCODE));
+                        .read(formats, base.equals("ReadSingleBarcode"), !base.equals("ReadBarcodes_SpeedFirst"),
+                                TASK_BARCODE));
                 return new Outcome(result(hashId, items), null, null);
             }
             case "DetectDocumentBoundaries_Default":
@@ -107,7 +113,7 @@ public final class CaptureEngine {
                 break;
         }
         return failure(hashId, EnumErrorCode.EC_TEMPLATE_NAME_INVALID, "unknown template \"" + name
-                + "\" (ReadBarcodes_Default, ReadSingleBarcode, ReadBarcodes:FORMAT,..., "
+                + "\" (ReadBarcodes_Default, ReadBarcodes_SpeedFirst, ReadSingleBarcode, ReadBarcodes:FORMAT,..., "
                 + "DetectDocumentBoundaries_Default, NormalizeDocument_Default, NormalizeDocument_Binary)");
     }
 

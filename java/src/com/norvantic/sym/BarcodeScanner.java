@@ -5,6 +5,7 @@ import com.google.zxing.BarcodeFormat;
 import com.google.zxing.BinaryBitmap;
 import com.google.zxing.DecodeHintType;
 import com.google.zxing.FormatException;
+import com.google.zxing.LuminanceSource;
 import com.google.zxing.Reader;
 import com.google.zxing.PlanarYUVLuminanceSource;
 import com.google.zxing.ReaderException;
@@ -19,6 +20,7 @@ import com.google.zxing.multi.GenericMultipleBarcodeReader;
 import com.google.zxing.multi.qrcode.QRCodeMultiReader;
 import com.google.zxing.oned.MultiFormatOneDReader;
 import com.google.zxing.pdf417.PDF417Reader;
+import com.google.zxing.pdf417.detector.Detector;
 import com.google.zxing.qrcode.QRCodeReader;
 import com.google.zxing.qrcode.detector.FinderPattern;
 import com.norvantic.core.basic_structures.Quadrilateral;
@@ -38,17 +40,31 @@ import java.util.Map;
  * Reads barcodes from a luminance plane with ZXing and reports them as {@link BarcodeResultItem}s.
  *
  * <p>Each family of formats (QR, DataMatrix, Aztec, PDF417, linear) is read on its own over the whole plane; PDF417
- * and linear codes also on the plane turned a quarter, so that upright ones are found too; a code found twice is
- * reported once. Each item has:
+ * and linear codes also on the plane turned a quarter, so that upright ones are found too; DataMatrix and Aztec also
+ * in windows around textured patches (their detectors look outward from the middle). QR codes that ZXing's
+ * multiple-code reader misses are looked for with its single-code reader. A thorough read (every template but
+ * "SpeedFirst") adds, for a family not found yet: on a grainy plane, the plane smoothed; for linear codes, crops
+ * around each patch of parallel bars at a slant, turned upright (and small ones enlarged); and while nothing at all
+ * is found, the inverted plane (light codes on dark) and, on a plane that is not grainy, the plane sharpened (PDF417
+ * and linear codes). A plane of low contrast is read stretched. A code found twice is reported once.
+ *
+ * <p>What ZXing's linear readers find is checked before it is reported: a linear code inside a 2D code found before
+ * it is dropped, as is one without a quiet zone on both sides (along the scan line and, for bars at a slant to it,
+ * across the bars); a code of a weakly checked format (ITF, UPC-E, Codabar, Code 39, DataBar) must read the same
+ * again in a band of its bars away from the scan line.
+ *
+ * <p>Each item has:
  * <ul>
  * <li>text and bytes: the decoded text; the bytes are the code's byte segments where they hold the whole text
  *     (binary and other byte-mode content, exactly as encoded), otherwise the text in ISO-8859-1, or UTF-8 when
  *     it has characters above U+00FF;</li>
  * <li>location: the four corners in image coordinates, clockwise from the symbol's own top-left corner (for a
- *     mirrored QR code, anticlockwise). QR corners come from the finder-pattern centres and the alignment
- *     pattern (a perspective mapping of the module grid; the module size alone for version 1);
- *     DataMatrix, Aztec and PDF417 corners are ZXing's; a linear code is a box 2 pixels thick along the scan line,
- *     from its first bar to its last;</li>
+ *     mirrored QR code, anticlockwise), at any angle. QR corners come from the finder-pattern centres and the
+ *     alignment pattern (a perspective mapping of the module grid; the module size alone for version 1);
+ *     DataMatrix and Aztec corners are ZXing's; PDF417 corners ZXing's turned back for an upside-down code, with a
+ *     side that ZXing did not see (a blurred stop pattern) found by walking the rows to their last bar; a linear
+ *     code is the box of its bars: along the scan line from its first bar to its last, across it as far as the bars
+ *     run (following bars at a slant), without an EAN/UPC add-on;</li>
  * <li>angle: the direction of the top edge, degrees clockwise from the x axis, 0 to 359;</li>
  * <li>module size: QR from its finder patterns, others the typical narrowest run of pixels along the code's
  *     middle line;</li>
@@ -60,28 +76,52 @@ import java.util.Map;
  * Confidence is 100 (ZXing reports only codes whose error correction or check succeeded).
  */
 public final class BarcodeScanner {
-    private static final int THIN_BOX = 2;
+    private static final int QUIET_REACH = 10;
+    private static final int QUIET = 5;
+    /** Linear formats without a check character or with a short one: found by chance in print and other codes. */
+    private static final EnumSet<BarcodeFormat> WEAKLY_CHECKED = EnumSet.of(BarcodeFormat.ITF, BarcodeFormat.UPC_E,
+            BarcodeFormat.CODABAR, BarcodeFormat.CODE_39, BarcodeFormat.RSS_14, BarcodeFormat.RSS_EXPANDED);
+    private static final double BAR_AGREEMENT = 0.75;
     private static final int TEXTURE_CONTRAST = 60;
     private static final int MAX_WINDOWS = 64;
+    private static final int LOW_CONTRAST = 96;
+    private static final int BAR_BLOCK = 16;
+    private static final int BAR_GRADIENT = 12;
+    private static final double BAR_COHERENCE = 0.8;
+    private static final int MAX_BAR_CROPS = 8;
+    private static final int SMALL_PATCH = 40;
+    private static final int NOISY = 6;
+    private static final long LINEAR = EnumBarcodeFormat.BF_ONED | EnumBarcodeFormat.BF_DATABAR
+            | EnumBarcodeFormat.BF_DATABAR_EXPANDED;
 
     private final byte[] mLuma;
     private final int mWidth;
     private final int mHeight;
+    private boolean mInverted; // measuring a code found in the inverted plane (see lumaAt)
+    private Boolean mNoisy; // see noisy(), once measured
 
-    /** A scanner of a {@code width × height} luminance plane without padding. */
+    /**
+     * A scanner of a {@code width × height} luminance plane without padding. A plane of low contrast (its darkest
+     * and lightest percent less than {@value #LOW_CONTRAST} levels apart) is read stretched to the full range.
+     */
     public BarcodeScanner(byte[] luminance, int width, int height) {
-        mLuma = luminance;
+        mLuma = stretched(luminance);
         mWidth = width;
         mHeight = height;
     }
 
-    /** Every barcode of the formats (flags of {@link EnumBarcodeFormat}); with {@code single}, the first only. */
-    public List<BarcodeResultItem> read(long formats, boolean single, String taskName) {
+    /**
+     * Every barcode of the formats; with {@code single}, the first only. With {@code thorough}, a family of formats
+     * that the plane does not show is looked for again (see the class comment): in the inverted plane, on a smoothed
+     * or sharpened plane, and linear codes at any angle, in turned crops around each patch of parallel bars.
+     */
+    public List<BarcodeResultItem> read(long formats, boolean single, boolean thorough, String taskName) {
         List<BarcodeResultItem> items = new ArrayList<>();
         if (mWidth == 0 || mHeight == 0) {
             return items;
         }
-        byte[] turnedPlane = null;
+        Planes plain = new Planes(new Plane(mLuma, mWidth, mHeight, new float[] {1, 0, 0, 0, 1, 0}));
+        Planes smooth = null, sharp = null;
         for (Family family : Family.values()) {
             EnumSet<BarcodeFormat> wanted = EnumBarcodeFormat.toZxing(formats & family.formats);
             if (wanted.isEmpty()) {
@@ -90,36 +130,338 @@ public final class BarcodeScanner {
             Map<DecodeHintType, Object> hints = new EnumMap<>(DecodeHintType.class);
             hints.put(DecodeHintType.TRY_HARDER, Boolean.TRUE);
             hints.put(DecodeHintType.POSSIBLE_FORMATS, wanted);
-            // Matrix codes read at any angle; PDF417 and linear codes also on the plane turned a quarter.
-            for (int pass = 0; pass < (family.turn ? 2 : 1); pass++) {
-                if (single && !items.isEmpty()) {
-                    return items.subList(0, 1);
-                }
-                boolean turned = pass == 1;
-                if (turned && turnedPlane == null) {
-                    turnedPlane = turnQuarter(mLuma, mWidth, mHeight);
-                }
-                byte[] plane = turned ? turnedPlane : mLuma;
-                int w = turned ? mHeight : mWidth, h = turned ? mWidth : mHeight;
-                for (Result result : decode(family, plane, w, h, hints, single)) {
-                    ResultPoint[] points = result.getResultPoints();
-                    float[] finderModules = finderModuleSizes(points);
-                    if (turned && points != null) {
-                        // Back from the turned plane: its (x, y) is the original's (y, height - 1 - x).
-                        for (int i = 0; i < points.length; i++) {
-                            if (points[i] != null) {
-                                points[i] = turnBack(points[i]);
-                            }
+            // The inverted and sharpened planes are for pictures where nothing was found yet: one with codes
+            // already read is neither light on dark nor too blurred.
+            int before = items.size();
+            read(family, plain, thorough && before == 0, hints, single, items, taskName);
+            if (thorough && items.size() == before && noisy()) {
+                // Grainy pictures: once more on the plane smoothed, where noise no longer breaks runs and edges.
+                smooth = smooth == null ? new Planes(plain.upright.smoothed(false)) : smooth;
+                read(family, smooth, before == 0, hints, single, items, taskName);
+            } else if (thorough && items.isEmpty() && family.turn) {
+                // PDF417 and linear codes blurred, their bars and rows run together: once more on the plane
+                // sharpened (dark on light).
+                sharp = sharp == null ? new Planes(plain.upright.smoothed(true)) : sharp;
+                read(family, sharp, false, hints, single, items, taskName);
+            }
+            if (family == Family.LINEAR && thorough && items.size() == before) {
+                for (Plane crop : barCrops()) {
+                    for (int pass = 0; pass < 2 && !(single && !items.isEmpty()); pass++) {
+                        int found = items.size();
+                        add(items, decode(family, crop, pass == 1, hints, single), taskName);
+                        if (items.size() > found) {
+                            break;
                         }
-                    }
-                    BarcodeResultItem item = toItem(result, points, finderModules, taskName);
-                    if (item != null && !isDuplicate(items, item)) {
-                        items.add(item);
                     }
                 }
             }
+            if (single && !items.isEmpty()) {
+                break;
+            }
         }
         return single && items.size() > 1 ? items.subList(0, 1) : items;
+    }
+
+    /** A plane and, once asked for, the plane turned a quarter. */
+    private static final class Planes {
+        final Plane upright;
+        private Plane mTurned;
+
+        Planes(Plane upright) {
+            this.upright = upright;
+        }
+
+        Plane turned() {
+            if (mTurned == null) {
+                mTurned = upright.turnedQuarter();
+            }
+            return mTurned;
+        }
+    }
+
+    /**
+     * Reads a family of codes in a plane, and (PDF417 and linear codes) in the plane turned a quarter; when it finds
+     * none and the read is thorough, again in the inverted planes.
+     */
+    private void read(Family family, Planes planes, boolean thorough, Map<DecodeHintType, Object> hints,
+            boolean single, List<BarcodeResultItem> items, String taskName) {
+        int before = items.size();
+        for (int pass = 0; pass < (thorough ? 2 : 1) && items.size() == before; pass++) {
+            for (int turn = 0; turn < (family.turn ? 2 : 1) && !(single && !items.isEmpty()); turn++) {
+                add(items, decode(family, turn == 0 ? planes.upright : planes.turned(), pass == 1, hints, single),
+                        taskName);
+            }
+        }
+    }
+
+    private void add(List<BarcodeResultItem> items, List<Found> found, String taskName) {
+        for (Found f : found) {
+            mInverted = f.inverted;
+            BarcodeResultItem item = toItem(f.result, f.points, f.finderModules, taskName);
+            mInverted = false;
+            if (item != null && !isDuplicate(items, item) && !insideMatrixCode(items, item)) {
+                items.add(item);
+            }
+        }
+    }
+
+    /**
+     * A result with its points in the image's coordinates, a QR code's finder module sizes (or null), and whether
+     * it was found in the inverted plane.
+     */
+    private static final class Found {
+        final Result result;
+        final ResultPoint[] points;
+        final float[] finderModules;
+        final boolean inverted;
+
+        Found(Result result, ResultPoint[] points, float[] finderModules, boolean inverted) {
+            this.result = result;
+            this.points = points;
+            this.finderModules = finderModules;
+            this.inverted = inverted;
+        }
+    }
+
+    /**
+     * A luminance plane that codes are read in, and where its pixels are in the image: the image's point of the
+     * plane's (x, y) is ({@code a0 x + a1 y + a2}, {@code a3 x + a4 y + a5}).
+     */
+    private static final class Plane {
+        final byte[] luma;
+        final int width;
+        final int height;
+        final float[] toImage;
+
+        Plane(byte[] luma, int width, int height, float[] toImage) {
+            this.luma = luma;
+            this.width = width;
+            this.height = height;
+            this.toImage = toImage;
+        }
+
+        /** The plane turned a quarter clockwise: the turned plane's (x, y) shows this one's (y, height - 1 - x). */
+        Plane turnedQuarter() {
+            byte[] out = new byte[width * height];
+            for (int y = 0; y < height; y++) {
+                int row = y * width, column = height - 1 - y;
+                for (int x = 0; x < width; x++) {
+                    out[x * height + column] = luma[row + x];
+                }
+            }
+            return new Plane(out, height, width, new float[] {0, 1, 0, -1, 0, height - 1});
+        }
+
+        /**
+         * The plane smoothed by the mean of each pixel's 3×3 neighbourhood, or sharpened by as much (the edges' own
+         * pixels as they are).
+         */
+        Plane smoothed(boolean sharpened) {
+            byte[] out = luma.clone();
+            for (int y = 1; y < height - 1; y++) {
+                for (int x = 1; x < width - 1; x++) {
+                    int i = y * width + x, sum = 0;
+                    for (int k = -1; k <= 1; k++) {
+                        int r = i + k * width;
+                        sum += (luma[r - 1] & 0xff) + (luma[r] & 0xff) + (luma[r + 1] & 0xff);
+                    }
+                    int mean = (sum + 4) / 9;
+                    out[i] = (byte) (sharpened ? Math.max(0, Math.min(255, 2 * (luma[i] & 0xff) - mean)) : mean);
+                }
+            }
+            return new Plane(out, width, height, toImage);
+        }
+
+        ResultPoint toImage(float x, float y) {
+            float[] m = toImage;
+            return new ResultPoint(m[0] * x + m[1] * y + m[2], m[3] * x + m[4] * y + m[5]);
+        }
+    }
+
+    /**
+     * Whether the plane is grainy: the median of |2 v(x) - v(x - 1) - v(x + 1)| over every fourth row is over
+     * {@value #NOISY} levels (0 in flat and smoothly shaded areas, small on clean edges).
+     */
+    private boolean noisy() {
+        if (mNoisy == null) {
+            int[] histogram = new int[512];
+            int count = 0;
+            for (int y = 0; y < mHeight; y += 4) {
+                for (int x = 1, i = y * mWidth + 1; x < mWidth - 1; x++, i++) {
+                    int d = 2 * (mLuma[i] & 0xff) - (mLuma[i - 1] & 0xff) - (mLuma[i + 1] & 0xff);
+                    histogram[Math.min(511, Math.abs(d))]++;
+                    count++;
+                }
+            }
+            int median = 0;
+            for (int n = 0; median < 511 && n + histogram[median] <= count / 2; median++) {
+                n += histogram[median];
+            }
+            mNoisy = median > NOISY;
+        }
+        return mNoisy;
+    }
+
+    /** A copy of the plane stretched to the full range when it has low contrast; the plane itself otherwise. */
+    private static byte[] stretched(byte[] luma) {
+        int[] histogram = new int[256];
+        for (byte b : luma) {
+            histogram[b & 0xff]++;
+        }
+        int cut = luma.length / 100, lo = 0, hi = 255;
+        for (int n = 0; lo < 255 && n + histogram[lo] <= cut; lo++) {
+            n += histogram[lo];
+        }
+        for (int n = 0; hi > 0 && n + histogram[hi] <= cut; hi--) {
+            n += histogram[hi];
+        }
+        if (hi - lo >= LOW_CONTRAST || hi <= lo) {
+            return luma;
+        }
+        byte[] out = new byte[luma.length];
+        for (int i = 0; i < luma.length; i++) {
+            int v = ((luma[i] & 0xff) - lo) * 255 / (hi - lo);
+            out[i] = (byte) Math.max(0, Math.min(255, v));
+        }
+        return out;
+    }
+
+    /**
+     * Crops around the patches of parallel bars that lie at a slant, turned so that the bars stand upright, with
+     * room for a quiet zone on either side. A patch is a set of adjacent {@value #BAR_BLOCK}-pixel blocks whose
+     * gradients are strong and point one way (a structure tensor's coherence over {@value #BAR_COHERENCE}), in
+     * directions within 15 degrees of each other; the largest {@value #MAX_BAR_CROPS} patches, 3 blocks or more.
+     */
+    private List<Plane> barCrops() {
+        int bw = mWidth / BAR_BLOCK, bh = mHeight / BAR_BLOCK;
+        double[] direction = new double[bw * bh];
+        boolean[] bars = new boolean[bw * bh];
+        for (int by = 0; by < bh; by++) {
+            for (int bx = 0; bx < bw; bx++) {
+                double sxx = 0, syy = 0, sxy = 0;
+                int n = 0;
+                for (int y = by * BAR_BLOCK + 1; y < (by + 1) * BAR_BLOCK - 1 && y < mHeight - 1; y += 2) {
+                    for (int x = bx * BAR_BLOCK + 1; x < (bx + 1) * BAR_BLOCK - 1 && x < mWidth - 1; x += 2) {
+                        int i = y * mWidth + x;
+                        double gx = (mLuma[i + 1] & 0xff) - (mLuma[i - 1] & 0xff);
+                        double gy = (mLuma[i + mWidth] & 0xff) - (mLuma[i - mWidth] & 0xff);
+                        sxx += gx * gx;
+                        syy += gy * gy;
+                        sxy += gx * gy;
+                        n++;
+                    }
+                }
+                double energy = sxx + syy;
+                if (n == 0 || energy < n * BAR_GRADIENT * BAR_GRADIENT) {
+                    continue;
+                }
+                double coherence = Math.sqrt((sxx - syy) * (sxx - syy) + 4 * sxy * sxy) / energy;
+                bars[by * bw + bx] = coherence > BAR_COHERENCE;
+                direction[by * bw + bx] = 0.5 * Math.atan2(2 * sxy, sxx - syy);
+            }
+        }
+        List<int[]> patches = new ArrayList<>();
+        boolean[] seen = new boolean[bw * bh];
+        ArrayDeque<Integer> queue = new ArrayDeque<>();
+        for (int start = 0; start < bw * bh; start++) {
+            if (!bars[start] || seen[start]) {
+                continue;
+            }
+            List<Integer> patch = new ArrayList<>();
+            seen[start] = true;
+            queue.add(start);
+            while (!queue.isEmpty()) {
+                int i = queue.poll(), x = i % bw, y = i / bw;
+                patch.add(i);
+                for (int dy = -1; dy <= 1; dy++) {
+                    for (int dx = -1; dx <= 1; dx++) {
+                        int nx = x + dx, ny = y + dy, n = ny * bw + nx;
+                        if (nx >= 0 && ny >= 0 && nx < bw && ny < bh && bars[n] && !seen[n]
+                                && turnBetween(direction[n], direction[start]) < Math.toRadians(15)) {
+                            seen[n] = true;
+                            queue.add(n);
+                        }
+                    }
+                }
+            }
+            if (patch.size() >= 3) {
+                patches.add(patch.stream().mapToInt(Integer::intValue).toArray());
+            }
+        }
+        patches.sort((p, q) -> q.length - p.length);
+        List<Plane> crops = new ArrayList<>();
+        for (int[] patch : patches.subList(0, Math.min(MAX_BAR_CROPS, patches.size()))) {
+            Plane crop = barCrop(patch, direction, bw);
+            if (crop != null) {
+                crops.add(crop);
+            }
+        }
+        return crops;
+    }
+
+    /** The difference of two directions of lines (modulo a half turn), 0 to a quarter turn. */
+    private static double turnBetween(double a, double b) {
+        double d = Math.abs(a - b) % Math.PI;
+        return Math.min(d, Math.PI - d);
+    }
+
+    /** The crop of one patch of bars, or null when its bars stand within 5 degrees of upright or level. */
+    private Plane barCrop(int[] patch, double[] direction, int bw) {
+        double sc = 0, ss = 0, cx = 0, cy = 0;
+        for (int i : patch) {
+            sc += Math.cos(2 * direction[i]);
+            ss += Math.sin(2 * direction[i]);
+            cx += (i % bw + 0.5) * BAR_BLOCK;
+            cy += (i / bw + 0.5) * BAR_BLOCK;
+        }
+        double across = 0.5 * Math.atan2(ss, sc); // the direction across the bars: along the code
+        double off = Math.abs(Math.toDegrees(across)) % 90;
+        // A small patch is read at twice its size (narrow bars of a pixel or two); a large one upright or level
+        // was read already in the plane and the plane turned a quarter.
+        boolean small = patch.length <= SMALL_PATCH;
+        if (Math.min(off, 90 - off) < 5 && !small) {
+            return null;
+        }
+        float scale = small ? 0.5f : 1; // image pixels a crop pixel
+        cx /= patch.length;
+        cy /= patch.length;
+        float ux = (float) Math.cos(across), uy = (float) Math.sin(across), vx = -uy, vy = ux;
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        for (int i : patch) {
+            double px = (i % bw + 0.5) * BAR_BLOCK - cx, py = (i / bw + 0.5) * BAR_BLOCK - cy;
+            double u = px * ux + py * uy, v = px * vx + py * vy;
+            u0 = Math.min(u0, u);
+            u1 = Math.max(u1, u);
+            v0 = Math.min(v0, v);
+            v1 = Math.max(v1, v);
+        }
+        double length = u1 - u0 + BAR_BLOCK, height = v1 - v0 + BAR_BLOCK;
+        int w = (int) Math.ceil((length * 1.6 + 48) / scale), h = (int) Math.ceil((height + 16) / scale);
+        float mu = (float) ((u0 + u1) / 2), mv = (float) ((v0 + v1) / 2);
+        ux *= scale;
+        uy *= scale;
+        vx *= scale;
+        vy *= scale;
+        float ox = (float) cx + (ux * mu + vx * mv) / scale - ux * w / 2f - vx * h / 2f;
+        float oy = (float) cy + (uy * mu + vy * mv) / scale - uy * w / 2f - vy * h / 2f;
+        byte[] out = new byte[w * h];
+        for (int y = 0; y < h; y++) {
+            for (int x = 0; x < w; x++) {
+                out[y * w + x] = (byte) bilinear(ox + ux * x + vx * y, oy + uy * x + vy * y);
+            }
+        }
+        return new Plane(out, w, h, new float[] {ux, vx, ox, uy, vy, oy});
+    }
+
+    /** The plane's level at (x, y) between pixel centres, the nearest edge pixel's outside. */
+    private int bilinear(float x, float y) {
+        x = Math.max(0, Math.min(mWidth - 1, x));
+        y = Math.max(0, Math.min(mHeight - 1, y));
+        int x0 = (int) x, y0 = (int) y, x1 = Math.min(mWidth - 1, x0 + 1), y1 = Math.min(mHeight - 1, y0 + 1);
+        float fx = x - x0, fy = y - y0;
+        float top = (mLuma[y0 * mWidth + x0] & 0xff) * (1 - fx) + (mLuma[y0 * mWidth + x1] & 0xff) * fx;
+        float bottom = (mLuma[y1 * mWidth + x0] & 0xff) * (1 - fx) + (mLuma[y1 * mWidth + x1] & 0xff) * fx;
+        return Math.round(top * (1 - fy) + bottom * fy);
     }
 
     /** Formats read together, by one ZXing reader. */
@@ -128,7 +470,7 @@ public final class BarcodeScanner {
         DATAMATRIX(EnumBarcodeFormat.BF_DATAMATRIX, false),
         AZTEC(EnumBarcodeFormat.BF_AZTEC, false),
         PDF417(EnumBarcodeFormat.BF_PDF417, true),
-        LINEAR(EnumBarcodeFormat.BF_ONED | EnumBarcodeFormat.BF_DATABAR | EnumBarcodeFormat.BF_DATABAR_EXPANDED, true);
+        LINEAR(BarcodeScanner.LINEAR, true);
 
         final long formats;
         final boolean turn;
@@ -139,22 +481,37 @@ public final class BarcodeScanner {
         }
     }
 
-    private static List<Result> decode(Family family, byte[] plane, int w, int h, Map<DecodeHintType, Object> hints,
+    /** The codes of a family in a plane (inverted: light on dark), with their points in the image. */
+    private static List<Found> decode(Family family, Plane plane, boolean inverted, Map<DecodeHintType, Object> hints,
             boolean single) {
-        List<Result> results = new ArrayList<>(decode(family, plane, w, h, 0, 0, w, h, hints, single));
+        List<Found> found = new ArrayList<>();
+        int w = plane.width, h = plane.height;
+        List<int[]> windows = new ArrayList<>();
+        windows.add(new int[] {0, 0, w, h});
         if (family == Family.DATAMATRIX || family == Family.AZTEC) {
             // These detectors look outward from the middle of what they are given: look again in a window around
             // each textured patch of the plane, so that codes away from the middle are found too.
-            for (int[] window : texturedWindows(plane, w, h)) {
-                if (single && !results.isEmpty()) {
-                    break;
+            windows.addAll(texturedWindows(plane.luma, w, h));
+        }
+        for (int[] window : windows) {
+            if (single && !found.isEmpty()) {
+                break;
+            }
+            for (Result r : decode(family, plane.luma, w, h, window, inverted, hints, single)) {
+                ResultPoint[] points = r.getResultPoints();
+                float[] finderModules = finderModuleSizes(points);
+                if (points != null) {
+                    points = points.clone();
+                    for (int i = 0; i < points.length; i++) {
+                        if (points[i] != null) {
+                            points[i] = plane.toImage(points[i].getX() + window[0], points[i].getY() + window[1]);
+                        }
+                    }
                 }
-                for (Result r : decode(family, plane, w, h, window[0], window[1], window[2], window[3], hints, single)) {
-                    results.add(shifted(r, window[0], window[1]));
-                }
+                found.add(new Found(r, points, finderModules, inverted));
             }
         }
-        return results;
+        return found;
     }
 
     /**
@@ -218,28 +575,26 @@ public final class BarcodeScanner {
         return windows;
     }
 
-    private static Result shifted(Result r, int dx, int dy) {
-        ResultPoint[] points = r.getResultPoints();
-        if (points != null) {
-            for (int i = 0; i < points.length; i++) {
-                if (points[i] != null) {
-                    points[i] = new ResultPoint(points[i].getX() + dx, points[i].getY() + dy);
-                }
-            }
-        }
-        return r;
-    }
-
-    private static List<Result> decode(Family family, byte[] plane, int w, int h, int left, int top, int width,
-            int height, Map<DecodeHintType, Object> hints, boolean single) {
-        BinaryBitmap bitmap = new BinaryBitmap(new HybridBinarizer(
-                new PlanarYUVLuminanceSource(plane, w, h, left, top, width, height, false)));
+    /**
+     * The codes of a family in a window {x, y, width, height} of a plane, with their points in the window. ZXing's
+     * readers may throw more than ReaderExceptions on unusual bits (an index out of bounds in a detector): every
+     * exception of theirs is "nothing found here".
+     */
+    private static List<Result> decode(Family family, byte[] plane, int w, int h, int[] window, boolean inverted,
+            Map<DecodeHintType, Object> hints, boolean single) {
+        int width = window[2], height = window[3];
+        LuminanceSource source = new PlanarYUVLuminanceSource(plane, w, h, window[0], window[1], width, height, false);
+        BinaryBitmap bitmap = new BinaryBitmap(new HybridBinarizer(inverted ? source.invert() : source));
         try {
             Reader reader;
             switch (family) {
                 case QR:
                     if (!single) { // finds every QR code of the image, keeping ZXing's finder patterns
-                        return Arrays.asList(new QRCodeMultiReader().decodeMultiple(bitmap, hints));
+                        try {
+                            return Arrays.asList(new QRCodeMultiReader().decodeMultiple(bitmap, hints));
+                        } catch (ReaderException e) {
+                            // the multiple reader misses some codes that the single one decodes from the same bits
+                        }
                     }
                     reader = new QRCodeReader();
                     break;
@@ -249,12 +604,14 @@ public final class BarcodeScanner {
                 case AZTEC:
                     reader = new AztecReader();
                     break;
-                case PDF417:
-                    if (!single) {
-                        return Arrays.asList(new PDF417Reader().decodeMultiple(bitmap, hints));
-                    }
-                    reader = new PDF417Reader();
-                    break;
+                case PDF417: {
+                    // ZXing looks for upside-down PDF417 codes on its bits turned a half, and reports their points
+                    // there: turn those back.
+                    boolean upsideDown = Detector.detect(bitmap, hints, !single).getBits() != bitmap.getBlackMatrix();
+                    List<Result> found = single ? List.of(new PDF417Reader().decode(bitmap, hints))
+                                                : Arrays.asList(new PDF417Reader().decodeMultiple(bitmap, hints));
+                    return upsideDown ? turnedHalf(found, width, height) : found;
+                }
                 default:
                     reader = new MultiFormatOneDReader(hints);
             }
@@ -262,13 +619,22 @@ public final class BarcodeScanner {
                 return List.of(reader.decode(bitmap, hints));
             }
             return Arrays.asList(new GenericMultipleBarcodeReader(reader).decodeMultiple(bitmap, hints));
-        } catch (ReaderException e) { // NotFoundException: no code in this pass
+        } catch (ReaderException | RuntimeException e) { // NotFoundException: no code in this pass
             return List.of();
         }
     }
 
-    private ResultPoint turnBack(ResultPoint p) {
-        return new ResultPoint(p.getY(), mHeight - 1 - p.getX());
+    /** Results with their points turned a half about the centre of a {@code w × h} bitmap. */
+    private static List<Result> turnedHalf(List<Result> results, int w, int h) {
+        for (Result r : results) {
+            ResultPoint[] points = r.getResultPoints();
+            for (int i = 0; points != null && i < points.length; i++) {
+                if (points[i] != null) {
+                    points[i] = new ResultPoint(w - 1 - points[i].getX(), h - 1 - points[i].getY());
+                }
+            }
+        }
+        return results;
     }
 
     /** The module sizes of a QR code's three finder patterns, or null for other results. */
@@ -284,18 +650,6 @@ public final class BarcodeScanner {
             sizes[i] = ((FinderPattern) points[i]).getEstimatedModuleSize();
         }
         return sizes;
-    }
-
-    private static byte[] turnQuarter(byte[] src, int w, int h) {
-        // Clockwise: the turned plane is h wide and w high; its (x, y) shows the original's (y, h - 1 - x).
-        byte[] out = new byte[w * h];
-        for (int y = 0; y < h; y++) {
-            int row = y * w, column = h - 1 - y;
-            for (int x = 0; x < w; x++) {
-                out[x * h + column] = src[row + x];
-            }
-        }
-        return out;
     }
 
     private BarcodeResultItem toItem(Result result, ResultPoint[] points, float[] finderModules, String taskName) {
@@ -325,21 +679,27 @@ public final class BarcodeScanner {
             moduleSize = qr.moduleSize;
             item.setMirrored(qr.mirrored).setDetails(qrDetails(qr.dimension, result, meta));
             item.setECISegments(qrEci(result.getRawBytes(), item.getBytes().length));
-        } else if (points.length >= 4 && points[0] != null && points[1] != null && points[2] != null
-                && points[3] != null && format != BarcodeFormat.MAXICODE) {
+        } else if (format == BarcodeFormat.PDF_417) {
+            quad = pdf417Corners(points);
+            if (quad == null) {
+                return null;
+            }
+            moduleSize = runModuleSize(mid(quad, 0, 3), mid(quad, 1, 2));
+            item.setDetails(new PDF417Details().setErrorCorrectionLevel(intMeta(meta)));
+        } else if ((format == BarcodeFormat.DATA_MATRIX || format == BarcodeFormat.AZTEC) && points.length >= 4
+                && points[0] != null && points[1] != null && points[2] != null && points[3] != null) {
             quad = twoDCorners(format, points);
             moduleSize = runModuleSize(mid(quad, 0, 3), mid(quad, 1, 2));
-            if (format == BarcodeFormat.PDF_417) {
-                item.setDetails(new PDF417Details().setErrorCorrectionLevel(intMeta(meta)));
-            }
-        } else if (points.length >= 2 && points[0] != null && points[1] != null) {
+        } else if (linear(format) && points.length >= 2 && points[0] != null && points[1] != null) {
+            // The first two points span the code itself; UPC/EAN results may add two for an add-on after it.
             float[] a = {points[0].getX(), points[0].getY()};
-            float[] b = {points[points.length - 1].getX(), points[points.length - 1].getY()};
-            if (points[points.length - 1] == null) {
-                b = new float[] {points[1].getX(), points[1].getY()};
-            }
+            float[] b = {points[1].getX(), points[1].getY()};
             moduleSize = runModuleSize(a, b);
             quad = lineBox(a, b, moduleSize);
+            if (quad == null || (WEAKLY_CHECKED.contains(format) && !readsAgain(format, result.getText(), quad,
+                    moduleSize))) {
+                return null;
+            }
             item.setDetails(oneDDetails(format, result.getText()));
         } else {
             return null;
@@ -413,6 +773,51 @@ public final class BarcodeScanner {
         }
     }
 
+    private static boolean linear(BarcodeFormat format) {
+        return (EnumBarcodeFormat.fromZxing(format) & LINEAR) != 0;
+    }
+
+    /**
+     * A PDF417 code's corners from ZXing's points (top-left, bottom-left, top-right, bottom-right, then the inner
+     * ends of the start and stop patterns). A blurred code may be decoded from one side's pattern alone, with the
+     * other side's points null: that side is found by walking along the top and bottom rows to the last bar before
+     * the quiet zone. Null when neither side is known.
+     */
+    private float[] pdf417Corners(ResultPoint[] p) {
+        if (p.length < 4) {
+            return null;
+        }
+        boolean left = p[0] != null && p[1] != null, right = p[2] != null && p[3] != null;
+        if (left && right) {
+            return twoDCorners(BarcodeFormat.PDF_417, p);
+        }
+        if (!left && !right) {
+            return null;
+        }
+        ResultPoint top = left ? p[0] : p[2], bottom = left ? p[1] : p[3];
+        // Across the rows, towards the missing side: the edge turned a quarter (clockwise from the left edge going
+        // down, anticlockwise from the right one).
+        float ex = bottom.getX() - top.getX(), ey = bottom.getY() - top.getY();
+        float length = (float) Math.hypot(ex, ey);
+        if (length < 1) {
+            return null;
+        }
+        float dx = (left ? ey : -ey) / length, dy = (left ? -ex : ex) / length;
+        float[] t = {top.getX() + ex * 0.1f, top.getY() + ey * 0.1f};
+        float[] b = {bottom.getX() - ex * 0.1f, bottom.getY() - ey * 0.1f};
+        // The start and stop patterns are 17 modules wide (to the inner points); no space in the rows is wider
+        // than 6 modules: walk on past gaps of up to 7.
+        ResultPoint inner = p.length >= 8 ? (left ? p[4] : p[6]) : null;
+        float module = inner != null ? ResultPoint.distance(top, inner) / 17
+                : runModuleSize(t, new float[] {t[0] + dx * length, t[1] + dy * length});
+        float gap = Math.max(1, module) * 7 / 3, limit = mWidth + mHeight;
+        float reach = Math.max(outerBar(t, dx, dy, gap, limit), outerBar(b, dx, dy, gap, limit));
+        float[] far = {top.getX() + dx * reach, top.getY() + dy * reach, bottom.getX() + dx * reach,
+            bottom.getY() + dy * reach};
+        return left ? new float[] {top.getX(), top.getY(), far[0], far[1], far[2], far[3], bottom.getX(), bottom.getY()}
+                    : new float[] {far[0], far[1], top.getX(), top.getY(), bottom.getX(), bottom.getY(), far[2], far[3]};
+    }
+
     private static float[] twoDCorners(BarcodeFormat format, ResultPoint[] p) {
         int[] order;
         switch (format) {
@@ -433,25 +838,212 @@ public final class BarcodeScanner {
         return q;
     }
 
-    /** A box {@link #THIN_BOX} pixels thick along the scan line from a to b, stretched to the outer bars. */
+    /**
+     * A linear code's box: along the scan line from a to b (ZXing's points, inside the start and stop patterns)
+     * stretched to the outer bars, and across it as far as the bars run on both sides; clockwise from the code's own
+     * top-left (a's side, above the scan line as the code reads left to right). Null when the code has no quiet
+     * zone: more than {@value #QUIET_REACH} modules of bars beyond a point, or dark pixels in the {@value #QUIET}
+     * modules after the outer bar. A linear reader finds codes in the runs of other codes and of print (UPC-E in
+     * the modules of a QR code or in part of an EAN-13); a real code stands clear of them.
+     */
     private float[] lineBox(float[] a, float[] b, float module) {
         float len = (float) Math.hypot(b[0] - a[0], b[1] - a[1]);
         if (len < 1) {
             len = 1;
         }
         float dx = (b[0] - a[0]) / len, dy = (b[1] - a[1]) / len;
-        float start = outerBar(a, -dx, -dy, module), end = outerBar(b, dx, dy, module);
-        float ax = a[0] - dx * start, ay = a[1] - dy * start, bx = b[0] + dx * end, by = b[1] + dy * end;
-        float nx = -dy * THIN_BOX / 2f, ny = dx * THIN_BOX / 2f;
-        return new float[] {ax - nx, ay - ny, bx - nx, by - ny, bx + nx, by + ny, ax + nx, ay + ny};
+        float limit = 40 * Math.max(1, module);
+        float start = outerBar(a, -dx, -dy, module, limit), end = outerBar(b, dx, dy, module, limit);
+        float reach = QUIET_REACH * module + 2;
+        if (start > reach || end > reach) {
+            return null;
+        }
+        float[] first = {a[0] - dx * start, a[1] - dy * start}, last = {b[0] + dx * end, b[1] + dy * end};
+        if (!quiet(first, -dx, -dy, module) || !quiet(last, dx, dy, module)) {
+            return null;
+        }
+        float nx = -dy, ny = dx; // down, as the code reads
+        float[] up = barsRun(first, last, -nx, -ny), down = barsRun(first, last, nx, ny);
+        float[] quad = new float[8];
+        float[][] sides = {up, up, down, down};
+        float[][] ends = {first, last, last, first};
+        for (int i = 0; i < 4; i++) {
+            float sign = i < 2 ? -1 : 1, run = sides[i][0], shift = sides[i][1];
+            quad[2 * i] = ends[i][0] + sign * nx * run + dx * shift;
+            quad[2 * i + 1] = ends[i][1] + sign * ny * run + dy * shift;
+        }
+        // Bars at a slant to the scan line: the code runs across them, not along the line, and a line across a
+        // longer code at a slant can read part of it. The quiet zones must hold across the bars too.
+        float bx = quad[0] - quad[6], by = quad[1] - quad[7], bars = (float) Math.hypot(bx, by);
+        if (bars >= 2 * module) {
+            float ax = -by / bars, ay = bx / bars; // across the bars, the way the code reads
+            if (ax * dx + ay * dy < 0) {
+                ax = -ax;
+                ay = -ay;
+            }
+            if (ax * dx + ay * dy < 0.985f && (!quiet(mid(quad, 0, 3), -ax, -ay, module)
+                    || !quiet(mid(quad, 1, 2), ax, ay, module))) {
+                return null;
+            }
+        }
+        return quad;
     }
 
-    /** How far from p, stepping by (dx, dy), the last dark pixel lies before a light run of 3 modules or more. */
-    private float outerBar(float[] p, float dx, float dy, float module) {
+    /**
+     * Whether the {@value #QUIET} modules after an outer bar at p, stepping by (dx, dy), are clear of bars: their
+     * levels vary by less than half the code's contrast, or change between dark and light at most once (the edge
+     * of a shadow). The image's edge ends the zone.
+     */
+    private boolean quiet(float[] p, float dx, float dy, float module) {
+        int codeLo = 255, codeHi = 0;
+        for (float t = 0; t < 10 * module; t += 1) { // the code's own levels, inward from its outer bar
+            int v = lumaAt(p[0] - dx * t, p[1] - dy * t);
+            if (v >= 0) {
+                codeLo = Math.min(codeLo, v);
+                codeHi = Math.max(codeHi, v);
+            }
+        }
+        List<Integer> zone = new ArrayList<>();
+        int lo = 255, hi = 0;
+        for (float t = 1 + module / 2; t < QUIET * module; t += 1) {
+            int v = lumaAt(p[0] + dx * t, p[1] + dy * t);
+            if (v < 0) {
+                break;
+            }
+            zone.add(v);
+            lo = Math.min(lo, v);
+            hi = Math.max(hi, v);
+        }
+        if ((hi - lo) * 2 < codeHi - codeLo) {
+            return true;
+        }
+        int threshold = (lo + hi + 1) / 2, changes = 0;
+        for (int i = 1; i < zone.size(); i++) {
+            changes += (zone.get(i) < threshold) != (zone.get(i - 1) < threshold) ? 1 : 0;
+        }
+        return changes <= 1;
+    }
+
+    /**
+     * Whether a linear code reads the same in a band of its bars away from the scan line: from a tenth to two fifths
+     * of its height, or from three fifths to nine tenths. A reader's false codes in print or in another code's
+     * modules do not: their runs end at the scan line.
+     */
+    private boolean readsAgain(BarcodeFormat format, String text, float[] quad, float module) {
+        Map<DecodeHintType, Object> hints = new EnumMap<>(DecodeHintType.class);
+        hints.put(DecodeHintType.POSSIBLE_FORMATS, EnumSet.of(format));
+        hints.put(DecodeHintType.TRY_HARDER, Boolean.TRUE);
+        float ex = quad[2] - quad[0], ey = quad[3] - quad[1];
+        float len = (float) Math.hypot(ex, ey);
+        if (len < 1) {
+            return false;
+        }
+        // Narrow bars are sampled at twice the resolution, every sample between pixels interpolated.
+        float step = module < 2.5f ? 0.5f : 1, margin = 8 * module;
+        float dx = ex / len * step, dy = ey / len * step;
+        int n = (int) ((len + 2 * margin) / step);
+        for (float f : new float[] {0.1f, 0.6f}) {
+            // A band of the code from f to f + 0.3 of its height, rows along it with its quiet zones, as a plane.
+            int rows = 40;
+            byte[] band = new byte[n * rows];
+            for (int r = 0; r < rows; r++) {
+                float g = f + 0.3f * r / (rows - 1);
+                float sx = quad[0] + (quad[6] - quad[0]) * g - dx / step * margin;
+                float sy = quad[1] + (quad[7] - quad[1]) * g - dy / step * margin;
+                for (int i = 0; i < n; i++) {
+                    int v = bilinear(sx + dx * i, sy + dy * i);
+                    band[r * n + i] = (byte) (mInverted ? 255 - v : v);
+                }
+            }
+            try {
+                BinaryBitmap bitmap = new BinaryBitmap(
+                        new HybridBinarizer(new PlanarYUVLuminanceSource(band, n, rows, 0, 0, n, rows, false)));
+                if (new MultiFormatOneDReader(hints).decode(bitmap, hints).getText().equals(text)) {
+                    return true;
+                }
+            } catch (ReaderException | RuntimeException e) {
+                // not in this band
+            }
+        }
+        return false;
+    }
+
+    /**
+     * How far the bars between p and q run on across the line, stepping by (nx, ny), and how far along the line
+     * they have drifted there (bars at a slant to the scan line): {run, drift}. Each step's line may drift a pixel
+     * either way from the last; it counts while it has the contrast and, over {@value #BAR_AGREEMENT} of its
+     * samples, the dark and light of the line p-q.
+     */
+    private float[] barsRun(float[] p, float[] q, float nx, float ny) {
+        float len = (float) Math.hypot(q[0] - p[0], q[1] - p[1]);
+        int n = Math.max(8, Math.min(512, (int) len));
+        float dx = (q[0] - p[0]) / Math.max(1, len), dy = (q[1] - p[1]) / Math.max(1, len);
+        boolean[] reference = new boolean[n];
+        int contrast = barLine(p, q, 0, 0, n, reference);
+        float[] found = {0, 0};
+        if (contrast <= 0) {
+            return found;
+        }
+        boolean[] line = new boolean[n];
+        float drift = 0;
+        for (int k = 1; k < 4 * len; k++) {
+            int best = -1;
+            float bestDrift = drift;
+            for (float d = drift - 1; d <= drift + 1; d++) {
+                if (barLine(p, q, nx * k + dx * d, ny * k + dy * d, n, line) * 2 < contrast) {
+                    continue;
+                }
+                int same = 0;
+                for (int i = 0; i < n; i++) {
+                    same += line[i] == reference[i] ? 1 : 0;
+                }
+                if (same > best) {
+                    best = same;
+                    bestDrift = d;
+                }
+            }
+            if (best < BAR_AGREEMENT * n) {
+                break;
+            }
+            drift = bestDrift;
+            found[0] = k;
+            found[1] = drift;
+        }
+        return found;
+    }
+
+    /**
+     * The line p-q shifted by (ox, oy), n samples binarized at its own middle level into dark; returns its
+     * contrast, -1 when part of it is outside the image.
+     */
+    private int barLine(float[] p, float[] q, float ox, float oy, int n, boolean[] dark) {
+        int[] v = new int[n];
+        int lo = 255, hi = 0;
+        for (int i = 0; i < n; i++) {
+            float t = (i + 0.5f) / n;
+            v[i] = lumaAt(p[0] + (q[0] - p[0]) * t + ox, p[1] + (q[1] - p[1]) * t + oy);
+            if (v[i] < 0) {
+                return -1;
+            }
+            lo = Math.min(lo, v[i]);
+            hi = Math.max(hi, v[i]);
+        }
+        int threshold = (lo + hi + 1) / 2;
+        for (int i = 0; i < n; i++) {
+            dark[i] = v[i] < threshold;
+        }
+        return hi - lo;
+    }
+
+    /**
+     * How far from p, stepping by (dx, dy), the last dark pixel lies before a light run of 3 modules or more, looking
+     * no further than {@code limit}.
+     */
+    private float outerBar(float[] p, float dx, float dy, float module, float limit) {
         int threshold = lineThreshold(p, dx, dy, module);
         float lastDark = 0;
         float gapLimit = Math.max(3, 3 * module);
-        for (float t = 0; t < 40 * Math.max(1, module); t += 1) {
+        for (float t = 0; t < limit; t += 1) {
             int v = lumaAt(p[0] + dx * t, p[1] + dy * t);
             if (v < 0) {
                 break;
@@ -511,12 +1103,14 @@ public final class BarcodeScanner {
         return inner.get(inner.size() / 4) * len / n;
     }
 
+    /** The level at the pixel nearest (x, y), inverted while a light-on-dark code is measured; -1 outside. */
     private int lumaAt(float x, float y) {
         int ix = Math.round(x), iy = Math.round(y);
         if (ix < 0 || iy < 0 || ix >= mWidth || iy >= mHeight) {
             return -1;
         }
-        return mLuma[iy * mWidth + ix] & 0xff;
+        int v = mLuma[iy * mWidth + ix] & 0xff;
+        return mInverted ? 255 - v : v;
     }
 
     private static float[] mid(float[] q, int i, int j) {
@@ -534,6 +1128,39 @@ public final class BarcodeScanner {
     private static int angle(float[] q) {
         double degrees = Math.toDegrees(Math.atan2(q[3] - q[1], q[2] - q[0]));
         return ((int) Math.round(degrees) % 360 + 360) % 360;
+    }
+
+    /**
+     * Whether a linear code lies inside a 2D code found before it: the runs of a QR code's modules can pass a linear
+     * reader's checks (UPC-E most often), so a linear code whose centre is inside a 2D code's area is a false one.
+     */
+    private static boolean insideMatrixCode(List<BarcodeResultItem> items, BarcodeResultItem item) {
+        if ((item.getFormat() & LINEAR) == 0) {
+            return false;
+        }
+        Point c = centre(item.getLocation());
+        for (BarcodeResultItem other : items) {
+            if ((other.getFormat() & LINEAR) == 0 && contains(other.getLocation(), c)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /** Whether a convex quadrilateral holds a point (on either winding). */
+    private static boolean contains(Quadrilateral q, Point p) {
+        int sign = 0;
+        for (int i = 0; i < 4; i++) {
+            Point a = q.points[i], b = q.points[(i + 1) % 4];
+            long cross = (long) (b.x - a.x) * (p.y - a.y) - (long) (b.y - a.y) * (p.x - a.x);
+            if (cross != 0) {
+                if (sign != 0 && Long.signum(cross) != sign) {
+                    return false;
+                }
+                sign = Long.signum(cross);
+            }
+        }
+        return true;
     }
 
     private static boolean isDuplicate(List<BarcodeResultItem> items, BarcodeResultItem item) {
