@@ -184,13 +184,10 @@ public final class ImageOps {
         return withOrientation(Pixels.gray(out, w, h), image);
     }
 
-    /**
-     * The sum of a pixel's weighted channels, rounded half up and clamped. Truncating gives the floor wherever the
-     * clamp keeps the value (from 0 up), and a value the clamp makes 0 elsewhere, as the floor would.
-     */
+    /** The sum of a pixel's weighted channels, rounded half up and clamped. */
     private static byte weighted(float red, float green, float blue) {
         float sum = red + green + blue;
-        return (byte) Pixels.clamp((int) (sum + 0.5));
+        return (byte) Pixels.clamp((int) Math.floor(sum + 0.5));
     }
 
     /**
