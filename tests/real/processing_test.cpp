@@ -84,6 +84,52 @@ TEST_F(RealProcessing, ColourWeightsAndAutomaticThreshold) {
   )");
 }
 
+// Frames large enough to be converted in bands of rows on several threads give every pixel exactly as one pass would:
+// noise in each byte-pixel format with padded rows, gray by weights (float products summed in float, rounded half
+// up, clamped both ways) and the luminance behind a global threshold, against the same sums made here.
+TEST_F(RealProcessing, LargeFramesConvertEveryPixelAsOnePassWould) {
+  eval(R"(
+    const w = 613, h = 433, pad = 3;  // 265,429 pixels
+    const f = Math.fround;
+    const weighted = (weights) => {
+      const table = weights.map((weight) => Array.from({length: 256}, (_, v) => f(f(weight) * v)));
+      return (r, g, b) => Math.min(255, Math.max(0, Math.floor(f(f(table[0][r] + table[1][g]) + table[2][b]) + 0.5)));
+    };
+    const luma = (r, g, b) => Math.floor((299 * r + 587 * g + 114 * b + 500) / 1000);
+    let seed = 12345;
+    const noise = () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) >>> 24;
+    const LAYOUT = {[FORMATS.RGB]: [0, 1, 2], [FORMATS.BGR]: [2, 1, 0], [FORMATS.ARGB]: [-1, 0, 1, 2],
+                    [FORMATS.RGBA]: [0, 1, 2, -1]};
+    for (const [format, order] of Object.entries(LAYOUT)) {
+      const n = order.length, stride = w * n + pad;
+      const bytes = new Uint8Array(stride * h).map(noise);
+      const image = {width: w, height: h, stride, format: Number(format), orientation: 0, buffer: bytes.buffer};
+      const channel = (x, y, c) => bytes[y * stride + x * n + order.indexOf(c)];
+      const expect = (value) => {
+        const out = new Uint8Array(w * h);
+        for (let y = 0; y < h; y++) {
+          for (let x = 0; x < w; x++) out[y * w + x] = value(channel(x, y, 0), channel(x, y, 1), channel(x, y, 2));
+        }
+        return out;
+      };
+      const check = (what, result, expected) => {
+        const got = new Uint8Array(result.buffer);
+        assertEq([result.width, result.height, result.stride, got.length], [w, h, w, w * h], what);
+        const at = got.findIndex((v, i) => v !== expected[i]);
+        assertEq(at < 0 ? 'all equal' : `pixel ${at % w},${Math.floor(at / w)}: ${got[at]}, not ${expected[at]}`,
+                 'all equal', what);
+        result.release();
+      };
+      for (const weights of [[0.299, 0.587, 0.114], [1.5, -0.7, 0.9]]) {
+        check(`gray by ${weights} of format ${format}`, imageProcessor_convertToGray(image, ...weights),
+              expect(weighted(weights)));
+      }
+      check(`threshold 128 of format ${format}`, imageProcessor_convertToBinaryGlobal(image, 128, false),
+            expect((r, g, b) => luma(r, g, b) >= 128 ? 255 : 0));
+    }
+  )");
+}
+
 TEST_F(RealProcessing, PerspectiveWarpLandsTheMarkedCornersOnTheRectangle) {
   eval(R"(
     // A white 60x40 image with a 5x5 mark around each corner of a perspective quadrilateral.

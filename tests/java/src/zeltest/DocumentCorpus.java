@@ -33,6 +33,9 @@ import javax.imageio.ImageIO;
  * <li>{@code shadow}: a soft shadow (of a hand or a phone) across the page and the desk;
  * <li>{@code perspective}: a page seen at a steep angle, turned by up to 80 degrees either way;
  * <li>{@code clutter}: dark and mid-gray objects, pens and a small card on the desk around the page;
+ * <li>{@code past the border}: a close-up, the page reaching past the photo's border: a corner cut off (its corner
+ *     is then the nearest point of the photo), or a whole side outside (its two corners are then where the page's
+ *     other sides leave the photo);
  * <li>{@code no page}: a desk with clutter and uneven light, and no page.
  * </ul>
  *
@@ -41,7 +44,7 @@ import javax.imageio.ImageIO;
  */
 public final class DocumentCorpus {
     public static final String[] KINDS = {
-        "low contrast", "uneven light", "shadow", "perspective", "clutter", "no page"};
+        "low contrast", "uneven light", "shadow", "perspective", "clutter", "past the border", "no page"};
     static final int WIDTH = 960, HEIGHT = 720, PER_KIND = 6;
 
     private DocumentCorpus() {}
@@ -169,8 +172,9 @@ public final class DocumentCorpus {
         if (!kind.equals("no page")) {
             double paper = kind.equals("low contrast") ? desk * (1.12 + 0.18 * r.nextDouble())
                     : Math.min(250, Math.max(desk * 1.35, 200 + 45 * r.nextDouble()));
-            corners = placement(r, kind.equals("perspective"));
+            corners = kind.equals("past the border") ? closeUp(r) : placement(r, kind.equals("perspective"));
             page(v, r, corners, Math.min(252, paper));
+            corners = visible(corners);
         }
         if (kind.equals("uneven light") || kind.equals("no page")) {
             light(v, r);
@@ -202,6 +206,79 @@ public final class DocumentCorpus {
             double scale = steep && onFar ? 0.92 : 1;
             out[2 * i] = cx + scale * (x * Math.cos(angle) - y * Math.sin(angle));
             out[2 * i + 1] = cy + scale * (x * Math.sin(angle) + y * Math.cos(angle));
+        }
+        return out;
+    }
+
+    /**
+     * Corners of a page seen close up: enlarged and moved towards a border until one corner, or the two of one side,
+     * lie outside the photo (a cut corner at most 100 pixels out) and the others at least 20 pixels inside.
+     */
+    private static double[] closeUp(Random r) {
+        while (true) {
+            double[] c = placement(r, false);
+            double scale = 1.15 + 0.35 * r.nextDouble(), angle = r.nextDouble() * 2 * Math.PI;
+            double shift = 80 + 220 * r.nextDouble(), dx = shift * Math.cos(angle), dy = shift * Math.sin(angle);
+            int out = 0;
+            boolean fits = true;
+            for (int i = 0; i < 4; i++) {
+                c[2 * i] = WIDTH / 2.0 + (c[2 * i] - WIDTH / 2.0) * scale + dx;
+                c[2 * i + 1] = HEIGHT / 2.0 + (c[2 * i + 1] - HEIGHT / 2.0) * scale + dy;
+                double past = Math.max(Math.max(-c[2 * i], c[2 * i] - (WIDTH - 1)),
+                        Math.max(-c[2 * i + 1], c[2 * i + 1] - (HEIGHT - 1)));
+                out += past > 0 ? 1 << i : 0;
+                fits &= past > 0 || past < -20;
+            }
+            boolean cut = Integer.bitCount(out) == 1, side = Integer.bitCount(out) == 2 && out != 5 && out != 10;
+            if (fits && (cut ? cutBy(c, Integer.numberOfTrailingZeros(out)) <= 100 : side && oneBorder(visible(c)))) {
+                return c;
+            }
+        }
+    }
+
+    /** Whether two of the corners lie on one border of the photo (the visible page is then a quadrilateral). */
+    private static boolean oneBorder(double[] c) {
+        for (int i = 0; i < 4; i++) {
+            double[] a = {c[2 * i], c[2 * i + 1]}, b = {c[(2 * i + 2) % 8], c[(2 * i + 3) % 8]};
+            for (int axis = 0; axis < 2; axis++) {
+                double end = axis == 0 ? WIDTH - 1 : HEIGHT - 1;
+                if ((a[axis] == 0 && b[axis] == 0) || (a[axis] == end && b[axis] == end)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    /** How far corner {@code i} lies outside the photo. */
+    private static double cutBy(double[] c, int i) {
+        double x = c[2 * i], y = c[2 * i + 1];
+        return Math.hypot(Math.max(0, Math.max(-x, x - (WIDTH - 1))), Math.max(0, Math.max(-y, y - (HEIGHT - 1))));
+    }
+
+    /**
+     * The corners of the visible page: a corner outside the photo whose neighbours are inside becomes the nearest point
+     * of the photo; of two outside, each becomes the point where the side from its inside neighbour leaves the photo.
+     */
+    private static double[] visible(double[] c) {
+        double[] out = c.clone();
+        for (int i = 0; i < 4; i++) {
+            if (cutBy(c, i) == 0) {
+                continue;
+            }
+            int before = (i + 3) % 4, after = (i + 1) % 4;
+            int from = cutBy(c, before) == 0 ? (cutBy(c, after) == 0 ? -1 : before) : after;
+            if (from < 0) {
+                out[2 * i] = Math.max(0, Math.min(WIDTH - 1, c[2 * i]));
+                out[2 * i + 1] = Math.max(0, Math.min(HEIGHT - 1, c[2 * i + 1]));
+                continue;
+            }
+            // From the inside corner towards this one, as far as the photo reaches.
+            double x0 = c[2 * from], y0 = c[2 * from + 1], ddx = c[2 * i] - x0, ddy = c[2 * i + 1] - y0, t = 1;
+            t = Math.min(t, ddx < 0 ? -x0 / ddx : ddx > 0 ? (WIDTH - 1 - x0) / ddx : 1);
+            t = Math.min(t, ddy < 0 ? -y0 / ddy : ddy > 0 ? (HEIGHT - 1 - y0) / ddy : 1);
+            out[2 * i] = x0 + t * ddx;
+            out[2 * i + 1] = y0 + t * ddy;
         }
         return out;
     }

@@ -29,9 +29,18 @@ import java.util.List;
  * {@value #MIN_SUPPORT_PERCENT}%, when the light does not step up sharply across every side (by a contrast ratio of
  * 1.08 on average, within a few pixels), or when the quadrilateral is under {@value #MIN_AREA_PERCENT}% of the image.
  *
+ * <p>A page may reach past the image: the image's four borders stand among the lines as sides (at most two of a
+ * quadrilateral's), each supported where the page's light meets it (the plane just inside it lighter than three
+ * quarters of the way from the background's level to the page's, as measured across the page's sides that meet it),
+ * while a page side that meets a border must be an edge right up to it. A corner may lie past the image by up to a
+ * quarter of its long side (a corner cut off); every corner is reported clamped to the image, so the corners of a
+ * side outside it are where the page's other sides leave it.
+ *
  * <p>Handles: a page lighter than its background by a contrast ratio of about 1.1 or more, in perspective, under uneven
- * light or a shadow, with print on it, among other objects that do not hide its sides. Does not handle: a page no
- * lighter than its background, a side hidden or outside the image, curved or folded pages.
+ * light or a shadow, with print on it, among other objects that do not hide its sides, reaching past one border of
+ * the image. Does not handle: a page no lighter than its background, a side hidden, curved or folded pages; a cut-off
+ * corner is now and then taken for a line of print, and a page leaving the image across two borders is not a
+ * quadrilateral there.
  */
 public final class DocumentDetector {
     static final int WORK_SIZE = 480;
@@ -45,6 +54,12 @@ public final class DocumentDetector {
     // The least step of log luminance across each side, from 3 pixels outside to 3 inside: a contrast ratio of 1.08.
     // Gradual shading and the grain of a desk make edge pixels too, but no sharp step along a whole side.
     private static final double MIN_STEP = 0.075;
+    // Where a side on the image's border counts as the page's: this far from its background's level to the page's.
+    private static final double BORDER_LIGHT = 0.75;
+    // The end of a side meeting a border that edges must support (a share of the side's length).
+    private static final double BORDER_END = 0.15;
+    // How far past the image a page's corner may lie (a share of the image's long side): a corner cut off.
+    private static final double CUT_CORNER = 0.25;
 
     /** What was found: the corners, clockwise from the page's own top-left, and the confidence (0 to 100). */
     public static final class Page {
@@ -68,6 +83,12 @@ public final class DocumentDetector {
         int w = width / step, h = height / step;
         Edges edges = new Edges(logOf(smooth(reduce(luma, width, step, w, h), w, h)), w, h);
         List<double[]> lines = strongestLines(edges);
+        int found = lines.size();
+        // The image's own borders, facing inwards, stand for the sides of a page that reaches past them.
+        lines.add(new double[] {1, 0, -0.5});
+        lines.add(new double[] {0, 1, -0.5});
+        lines.add(new double[] {-1, 0, -(w - 0.5)});
+        lines.add(new double[] {0, -1, -(h - 0.5)});
         double[][] best = null;
         double bestScore = 0, bestSupport = 0;
         int n = lines.size();
@@ -75,6 +96,10 @@ public final class DocumentDetector {
             for (int b = a + 1; b < n; b++) {
                 for (int c = b + 1; c < n; c++) {
                     for (int d = c + 1; d < n; d++) {
+                        int borders = (b >= found ? 1 : 0) + (c >= found ? 1 : 0) + (d >= found ? 1 : 0);
+                        if (borders > 2) {
+                            continue; // at least two of the page's own sides
+                        }
                         double[][] sides = {lines.get(a), lines.get(b), lines.get(c), lines.get(d)};
                         double[][] corners = quadOf(sides, w, h);
                         if (corners == null) {
@@ -104,8 +129,9 @@ public final class DocumentDetector {
         }
         double[][] fitted = refine(edges, best);
         double[][] full = new double[4][];
-        for (int i = 0; i < 4; i++) { // work pixel centres to full-image pixel centres
-            full[i] = new double[] {(fitted[i][0] + 0.5) * step - 0.5, (fitted[i][1] + 0.5) * step - 0.5};
+        for (int i = 0; i < 4; i++) { // work pixel centres to full-image pixel centres, a corner past it clamped in
+            full[i] = new double[] {Math.max(0, Math.min(width - 1, (fitted[i][0] + 0.5) * step - 0.5)),
+                Math.max(0, Math.min(height - 1, (fitted[i][1] + 0.5) * step - 0.5))};
         }
         int top = topSide(full, linesAlong(luma, width, height, full));
         Point[] points = new Point[4];
@@ -202,6 +228,51 @@ public final class DocumentDetector {
             }
         }
 
+        /** Whether the side a to b lies on the plane's border (its outer pixel edges, where the border lines run). */
+        boolean onBorder(double[] a, double[] b) {
+            return both(a[0], b[0], -0.5) || both(a[1], b[1], -0.5) || both(a[0], b[0], w - 0.5)
+                    || both(a[1], b[1], h - 0.5);
+        }
+
+        private static boolean both(double p, double q, double at) {
+            return Math.abs(p - at) < 1e-6 && Math.abs(q - at) < 1e-6;
+        }
+
+        /**
+         * The mean of the plane {@code d} pixels inside the side a to b ({@code inside}), or outside, over the points
+         * of the side whose samples on both sides lie in the plane.
+         */
+        double across(double[] a, double[] b, int d, boolean inside) {
+            double len = dist(a, b), nx = -(b[1] - a[1]) / len, ny = (b[0] - a[0]) / len, sum = 0;
+            int samples = (int) Math.ceil(len), counted = 0;
+            for (int k = 0; k < samples; k++) {
+                double f = (k + 0.5) / samples, x = a[0] + f * (b[0] - a[0]), y = a[1] + f * (b[1] - a[1]);
+                int ix = (int) Math.round(x + d * nx), iy = (int) Math.round(y + d * ny);
+                int ox = (int) Math.round(x - d * nx), oy = (int) Math.round(y - d * ny);
+                if (Math.min(Math.min(ix, ox), Math.min(iy, oy)) < 0 || Math.max(ix, ox) >= w
+                        || Math.max(iy, oy) >= h) {
+                    continue;
+                }
+                sum += inside ? v[iy * w + ix] : v[oy * w + ox];
+                counted++;
+            }
+            return counted == 0 ? 0 : sum / counted;
+        }
+
+        /** The share of the points of the side a to b where the plane {@code d} pixels inside is over {@code level}. */
+        double lightAlong(double[] a, double[] b, int d, double level) {
+            double len = dist(a, b), nx = -(b[1] - a[1]) / len, ny = (b[0] - a[0]) / len;
+            int samples = (int) Math.ceil(len), light = 0;
+            for (int k = 0; k < samples; k++) {
+                double f = (k + 0.5) / samples, x = a[0] + f * (b[0] - a[0]), y = a[1] + f * (b[1] - a[1]);
+                int ix = (int) Math.round(x + d * nx), iy = (int) Math.round(y + d * ny);
+                if (ix >= 0 && iy >= 0 && ix < w && iy < h && v[iy * w + ix] > level) {
+                    light++;
+                }
+            }
+            return (double) light / samples;
+        }
+
         /** Whether an edge pixel near (x, y) has its gradient within about 20 degrees of the normal (nx, ny). */
         boolean supports(double x, double y, double nx, double ny) {
             int cx = (int) Math.round(x), cy = (int) Math.round(y);
@@ -292,7 +363,7 @@ public final class DocumentDetector {
             }
         }
         double[][] corners = new double[4][];
-        double margin = 0.02 * Math.max(w, h);
+        double margin = CUT_CORNER * Math.max(w, h);
         for (int i = 0; i < 4; i++) {
             corners[i] = intersect(s[(i + 3) % 4], s[i]);
             if (corners[i] == null || corners[i][0] < -margin || corners[i][1] < -margin || corners[i][0] > w + margin
@@ -310,31 +381,65 @@ public final class DocumentDetector {
         return ordered;
     }
 
-    /** For each side (corner i to corner i + 1), the share of its points that edge pixels support. */
+    /**
+     * For each side (corner i to corner i + 1), the share of its points that edge pixels support. A side on the
+     * image's border is supported where the page's light meets it: where the plane 3 pixels inside is lighter than
+     * halfway between the page and its background, as measured across the page's own sides.
+     */
     private static double[] support(Edges edges, double[][] c) {
-        double[] out = new double[4];
+        double[] out = new double[4], inner = new double[4], outer = new double[4];
         for (int i = 0; i < 4; i++) {
             double[] a = c[i], b = c[(i + 1) % 4];
             double len = dist(a, b);
             if (len < 0.1 * Math.min(edges.w, edges.h)) {
                 return new double[4];
             }
-            // Inward normal of a clockwise (on screen) side: the side's direction turned by +90 degrees.
-            double nx = -(b[1] - a[1]) / len, ny = (b[0] - a[0]) / len;
-            int samples = (int) Math.ceil(len), hits = 0, inside = 0;
-            for (int k = 0; k < samples; k++) {
-                double f = (k + 0.5) / samples, x = a[0] + f * (b[0] - a[0]), y = a[1] + f * (b[1] - a[1]);
-                if (x < 1 || y < 1 || x >= edges.w - 1 || y >= edges.h - 1) {
-                    continue;
-                }
-                inside++;
-                if (edges.supports(x, y, nx, ny)) {
-                    hits++;
-                }
+            if (edges.onBorder(a, b)) {
+                continue;
             }
-            out[i] = inside < samples / 2 ? 0 : (double) hits / samples;
+            inner[i] = edges.across(a, b, 3, true);
+            outer[i] = edges.across(a, b, 3, false);
+            out[i] = supported(edges, a, b, 0, 1);
+            // A side that meets a border runs up to it as an edge: the page's, not a line through the background.
+            boolean fromBorder = edges.onBorder(c[(i + 3) % 4], a), toBorder = edges.onBorder(b, c[(i + 2) % 4]);
+            if ((fromBorder && supported(edges, a, b, 0, BORDER_END) < 0.5)
+                    || (toBorder && supported(edges, a, b, 1 - BORDER_END, 1) < 0.5)) {
+                out[i] = 0;
+            }
+        }
+        for (int i = 0; i < 4; i++) {
+            double[] a = c[i], b = c[(i + 1) % 4];
+            if (edges.onBorder(a, b)) {
+                // The level of the page's own sides that meet it (or the other side, between two borders).
+                int before = (i + 3) % 4, after = (i + 1) % 4, from = edges.onBorder(c[before], c[i]) ? after : before;
+                int to = edges.onBorder(c[after], c[(after + 1) % 4]) ? from : after;
+                double in = (inner[from] + inner[to]) / 2, outside = (outer[from] + outer[to]) / 2;
+                out[i] = edges.lightAlong(a, b, 3, outside + BORDER_LIGHT * (in - outside));
+            }
         }
         return out;
+    }
+
+    /**
+     * The share of the points of the side a to b, from {@code f0} to {@code f1} of its length, that edge pixels of its
+     * direction support; none when less than half of them lie in the plane.
+     */
+    private static double supported(Edges edges, double[] a, double[] b, double f0, double f1) {
+        double len = dist(a, b);
+        // Inward normal of a clockwise (on screen) side: the side's direction turned by +90 degrees.
+        double nx = -(b[1] - a[1]) / len, ny = (b[0] - a[0]) / len;
+        int samples = (int) Math.ceil(len * (f1 - f0)), hits = 0, inside = 0;
+        for (int k = 0; k < samples; k++) {
+            double f = f0 + (f1 - f0) * (k + 0.5) / samples, x = a[0] + f * (b[0] - a[0]), y = a[1] + f * (b[1] - a[1]);
+            if (x < 1 || y < 1 || x >= edges.w - 1 || y >= edges.h - 1) {
+                continue;
+            }
+            inside++;
+            if (edges.supports(x, y, nx, ny)) {
+                hits++;
+            }
+        }
+        return inside < samples / 2 ? 0 : (double) hits / samples;
     }
 
     /**
@@ -344,6 +449,9 @@ public final class DocumentDetector {
      */
     private static boolean sharpSteps(Edges edges, double[][] c) {
         for (int i = 0; i < 4; i++) {
+            if (edges.onBorder(c[i], c[(i + 1) % 4])) {
+                continue;
+            }
             double narrow = step(edges, c[i], c[(i + 1) % 4], 3), wide = step(edges, c[i], c[(i + 1) % 4], 8);
             if (narrow < MIN_STEP || wide > 1.6 * narrow + 0.02) {
                 return false;
@@ -354,20 +462,7 @@ public final class DocumentDetector {
 
     /** The mean step of the log luminance across the side a to b, from {@code d} pixels outside to {@code d} inside. */
     private static double step(Edges edges, double[] a, double[] b, int d) {
-        double len = dist(a, b), nx = -(b[1] - a[1]) / len, ny = (b[0] - a[0]) / len, sum = 0;
-        int samples = (int) Math.ceil(len), counted = 0;
-        for (int k = 0; k < samples; k++) {
-            double f = (k + 0.5) / samples, x = a[0] + f * (b[0] - a[0]), y = a[1] + f * (b[1] - a[1]);
-            int ix = (int) Math.round(x + d * nx), iy = (int) Math.round(y + d * ny);
-            int ox = (int) Math.round(x - d * nx), oy = (int) Math.round(y - d * ny);
-            if (Math.min(Math.min(ix, ox), Math.min(iy, oy)) < 0 || Math.max(ix, ox) >= edges.w
-                    || Math.max(iy, oy) >= edges.h) {
-                continue;
-            }
-            sum += edges.v[iy * edges.w + ix] - edges.v[oy * edges.w + ox];
-            counted++;
-        }
-        return counted == 0 ? 0 : sum / counted;
+        return edges.across(a, b, d, true) - edges.across(a, b, d, false);
     }
 
     /** The quadrilateral with each side fitted (total least squares) to the edge pixels along it. */
@@ -376,6 +471,10 @@ public final class DocumentDetector {
         for (int i = 0; i < 4; i++) {
             double[] a = c[i], b = c[(i + 1) % 4];
             double len = dist(a, b), ux = (b[0] - a[0]) / len, uy = (b[1] - a[1]) / len, nx = -uy, ny = ux;
+            if (edges.onBorder(a, b)) {
+                lines[i] = new double[] {nx, ny, nx * a[0] + ny * a[1]};
+                continue;
+            }
             double sw = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
             for (int[] p : edges.pixels) {
                 double rx = p[0] - a[0], ry = p[1] - a[1], along = rx * ux + ry * uy, across = rx * nx + ry * ny;

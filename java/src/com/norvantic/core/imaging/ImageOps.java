@@ -158,17 +158,36 @@ public final class ImageOps {
             return withOrientation(Pixels.gray(out, w, h), image);
         }
         // Straight from the bytes, each channel's products looked up: the same sums, without a pixel array between,
-        // rounded as Math.round(float) rounds (half up), in doubles, where the floor is one instruction.
+        // rounded as Math.round(float) rounds (half up), in doubles. Large images
+        // go in bands of rows; the 4-byte formats at fixed offsets from a pixel's first colour byte, as luminance.
         float[] rw = products(r), gw = products(g), bw = products(b);
         byte[] in = image.bytes;
-        int bpp = c[0], ro = c[1], go = c[2], bo = c[3];
-        for (int y = 0; y < h; y++) {
-            for (int i = y * s, o = y * w, end = o + w; o < end; o++, i += bpp) {
-                float sum = rw[in[i + ro] & 0xff] + gw[in[i + go] & 0xff] + bw[in[i + bo] & 0xff];
-                out[o] = (byte) Pixels.clamp((int) Math.floor(sum + 0.5));
-            }
+        if (c[0] == 4) {
+            int first = c[1];
+            RowBands.run(w, h, (from, to) -> {
+                for (int y = from; y < to; y++) {
+                    for (int i = y * s + first, o = y * w, end = o + w; o < end; o++, i += 4) {
+                        out[o] = weighted(rw[in[i] & 0xff], gw[in[i + 1] & 0xff], bw[in[i + 2] & 0xff]);
+                    }
+                }
+            });
+        } else {
+            int bpp = c[0], ro = c[1], go = c[2], bo = c[3];
+            RowBands.run(w, h, (from, to) -> {
+                for (int y = from; y < to; y++) {
+                    for (int i = y * s, o = y * w, end = o + w; o < end; o++, i += bpp) {
+                        out[o] = weighted(rw[in[i + ro] & 0xff], gw[in[i + go] & 0xff], bw[in[i + bo] & 0xff]);
+                    }
+                }
+            });
         }
         return withOrientation(Pixels.gray(out, w, h), image);
+    }
+
+    /** The sum of a pixel's weighted channels, rounded half up and clamped. */
+    private static byte weighted(float red, float green, float blue) {
+        float sum = red + green + blue;
+        return (byte) Pixels.clamp((int) Math.floor(sum + 0.5));
     }
 
     /**

@@ -137,24 +137,30 @@ public final class Pixels {
             }
             return out;
         }
-        // Straight from the bytes, row by row: no pixel array between. The 4-byte formats of camera frames read red,
-        // green and blue at fixed offsets from a pixel's first colour byte, which the JIT compiles to a tight loop
-        // (offsets and steps held in variables cost it half its speed).
+        // Straight from the bytes, no pixel array between, in bands of rows on large images. The 4-byte formats of
+        // camera frames read red, green and blue at fixed offsets from a pixel's first colour byte, which the JIT
+        // compiles to a tight loop (offsets and steps held in variables cost it half its speed; so does reading a
+        // pixel as one int through a byte-array view and taking its channels by shifts).
         int[] c = channels(image.format);
         if (c[0] == 4) {
-            for (int y = 0; y < h; y++) {
-                for (int i = y * s + c[1], o = y * w, end = o + w; o < end; o++, i += 4) {
-                    out[o] = (byte) luma(in[i] & 0xff, in[i + 1] & 0xff, in[i + 2] & 0xff);
+            int first = c[1];
+            RowBands.run(w, h, (from, to) -> {
+                for (int y = from; y < to; y++) {
+                    for (int i = y * s + first, o = y * w, end = o + w; o < end; o++, i += 4) {
+                        out[o] = (byte) luma(in[i] & 0xff, in[i + 1] & 0xff, in[i + 2] & 0xff);
+                    }
                 }
-            }
+            });
             return out;
         }
         int bpp = c[0], r = c[1], g = c[2], b = c[3];
-        for (int y = 0; y < h; y++) {
-            for (int i = y * s, o = y * w, end = o + w; o < end; o++, i += bpp) {
-                out[o] = (byte) luma(in[i + r] & 0xff, in[i + g] & 0xff, in[i + b] & 0xff);
+        RowBands.run(w, h, (from, to) -> {
+            for (int y = from; y < to; y++) {
+                for (int i = y * s, o = y * w, end = o + w; o < end; o++, i += bpp) {
+                    out[o] = (byte) luma(in[i + r] & 0xff, in[i + g] & 0xff, in[i + b] & 0xff);
+                }
             }
-        }
+        });
         return out;
     }
 
