@@ -128,7 +128,12 @@ constexpr const char* kBuilderEnd = R"js(
 constexpr const char* kListsSource = R"js(
 (function (setPrototypeOf, arrayPrototype) {
   'use strict';
-  return [() => setPrototypeOf([], null), (list) => setPrototypeOf(list, arrayPrototype),
+  const list = (length) => {
+    const made = setPrototypeOf([], null);
+    made.length = length;
+    return made;
+  };
+  return [list, (made) => setPrototypeOf(made, arrayPrototype),
           () => ({stack: setPrototypeOf([], null), sp: 0})];
 })
 )js";
@@ -339,7 +344,9 @@ jsi::Value ResultBuilder::build(jsi::Runtime& rt, const jsi::Value& images) {
 
 jsi::Value ResultBuilder::newState(jsi::Runtime& rt) { return lists_[2].call(rt); }
 
-jsi::Array ResultBuilder::newList(jsi::Runtime& rt) { return lists_[0].call(rt).asObject(rt).asArray(rt); }
+jsi::Array ResultBuilder::newList(jsi::Runtime& rt, size_t length) {
+  return lists_[0].call(rt, static_cast<double>(length)).asObject(rt).asArray(rt);
+}
 
 jsi::Array ResultBuilder::toArray(jsi::Runtime& rt, const jsi::Array& list) {
   return lists_[1].call(rt, list).asObject(rt).asArray(rt);

@@ -151,9 +151,9 @@ class ResultBuilder {
   facebook::jsi::Value newState(facebook::jsi::Runtime& rt);
   facebook::jsi::Value step(facebook::jsi::Runtime& rt, TapeSegment& segment, size_t fromEntry, size_t fromUnit,
                             const facebook::jsi::Value& images, const facebook::jsi::Value& state, bool last);
-  // A new list for native code to fill by index (an array without a prototype: no index set reaches an inherited
-  // accessor), and a list made into an array of this runtime. The builder's images are lists.
-  facebook::jsi::Array newList(facebook::jsi::Runtime& rt);
+  // A new list of `length` holes for native code to fill by index (an array without a prototype: no index set
+  // reaches an inherited accessor), and a list made into an array of this runtime. The builder's images are lists.
+  facebook::jsi::Array newList(facebook::jsi::Runtime& rt, size_t length);
   facebook::jsi::Array toArray(facebook::jsi::Runtime& rt, const facebook::jsi::Array& list);
   // Adds cases taken from a slot's table on another thread (ShapeTable::takeNewCases): made before the first step
   // that needs them, and never dropped (the table will not give them again).

@@ -108,6 +108,7 @@ void throwIfJava(jsi::Runtime& rt, JNIEnv* env) {
 //   destroyed()              {objects, buffers, offThread} so far
 //   check(condition, what)   throws an Error saying `what` unless `condition`
 //   tmpDir                   a folder for files
+//   residentMiB()            the process's resident size
 //   startReregistering(n) / stopReregistering()   n new objects of each module registering on a Java thread;
 //                            stop returns how many rounds they made
 //   registerForever(n)       the same on a daemon Java thread that is still registering when the process exits
@@ -132,6 +133,13 @@ void installProbes(jsi::Runtime& rt, const std::string& tmpDir) {
     return jsi::Value::undefined();
   });
   rt.global().setProperty(rt, "tmpDir", jsi::String::createFromUtf8(rt, tmpDir));
+  setFunction(rt, "residentMiB", 0, [](jsi::Runtime&, const jsi::Value&, const jsi::Value*, size_t) -> jsi::Value {
+    std::ifstream statm("/proc/self/statm");
+    long total = 0;
+    long resident = 0;
+    statm >> total >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+  });
   for (const char* name : {"startReregistering", "registerForever"}) {
     setFunction(rt, name, 1, [name](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t) -> jsi::Value {
       JNIEnv* env = zel::jvm::Jvm::get().env();
@@ -393,6 +401,23 @@ const std::map<std::string, ChildCase>& childCases() {
       makeProbe();
     }
   )");
+  // Images of 1 MiB handed to JS, their buffers read, half of them released and the others dropped: the engine,
+  // told of their bytes, collects them often enough to keep the process's size bounded.
+  static const std::string droppedImages = R"(
+    const source = {width: 1024, height: 1024, stride: 1024, format: 0, orientation: 0,
+                    buffer: new ArrayBuffer(1 << 20)};
+    let atStart = 0;
+    for (let i = 1; i <= 2500; i++) {
+      isaAddImageToBuffer('demo', source);
+      const image = isaGetImageData('demo');
+      const processed = imageProcessor_adjustBrightness(image, 0);
+      check(image.buffer.byteLength + processed.buffer.byteLength === 2 << 20, 'the images have their bytes');
+      if (i % 2 === 0) image.release();
+      if (i === 500) atStart = residentMiB();
+    }
+    const grown = residentMiB() - atStart;
+    check(grown < 256, 'the process grew by ' + grown.toFixed(1) + ' MiB from iteration 500 to 2,500');
+  )";
   // The process exits (its static objects destroyed) while a daemon Java thread is registering module objects.
   static const std::string exitWhileRegistering = R"(
     registerForever(4);
@@ -410,6 +435,7 @@ const std::map<std::string, ChildCase>& childCases() {
       {"LargeResultsOnRuntimesAtOnce", {largeResults.c_str(), 2, kModuleClasses[3], "zeltest.AllKindsRouter", 3}},
       {"RegistrationFromAJavaMethodJsWaitsOn", {reinstallDuringCall.c_str(), 1, "zeltest.ReinstallingImageManager"}},
       {kExitCase, {exitWhileRegistering.c_str()}},
+      {"DroppedImagesKeepTheProcessBounded", {droppedImages.c_str()}},
   };
   return cases;
 }
