@@ -45,10 +45,10 @@ awk -v lib="$root/cpp/" '
   /SUMMARY: ThreadSanitizer/ && inReport {
     inReport = 0; total++
     if (top) { mine++; printf "%s\n", text }
-    else if (caller) { callers++ }
-    else { sub(/.*SUMMARY: ThreadSanitizer: /, ""); other[$0]++ }
+    else { sub(/.*SUMMARY: ThreadSanitizer: /, ""); if (caller) { callers++; calling[$0]++ } else other[$0]++ }
   }
   END {
+    for (o in calling) printf "  the library only a caller: %d x %s\n", calling[o], o
     for (o in other) printf "  outside the library: %d x %s\n", other[o], o
     printf "tsan: %d report(s): %d of an access or lock of the library, %d with the library only as a caller\n",
            total, mine, callers

@@ -85,5 +85,32 @@ TEST_F(Memory, ImageBytesGoAtTheCollectionThatFinalizesTheImage) {
   )");
 }
 
+// The engine is told of every image's own bytes, whatever function made the image, and release() called on the image
+// takes them back. Hermes shows what it was told (HermesInternal's js_externalBytes); JavaScriptCore counts the bytes
+// towards its next collection and shows nothing.
+TEST_F(Memory, ImagesTellTheEngineOfTheirBytes) {
+  if (engine() != zel::engine::Kind::hermes) GTEST_SKIP() << "only Hermes shows the external bytes it was told of";
+  eval(R"(
+    const told = () => HermesInternal.getInstrumentedStats().js_externalBytes;
+    java.returns('adjustBrightnessCalledInJsi', 'grayImage', 100, 10);
+    java.returns('captureImageDataCalledInJSI', 'resultOf', ['fullDeskewed'], ['fullEnhanced']);
+    java.setField('currentEnhancedImages', 'images', ['grayImage', 30, 10]);
+    const input = plainImage();  // its ArrayBuffer counts too
+    const start = told();
+    const processed = imageProcessor_adjustBrightness(input, 1);
+    assertEq(told() - start, 1000, 'a processed image');
+    const items = captureImageData(input, '').items;
+    assertEq(told() - start, 1000 + 6 + 4, 'the image items of a result');
+    const [enhanced] = getCurrentEnhancedImages();
+    assertEq(told() - start, 1000 + 6 + 4 + 300, 'the images of the router');
+    processed.release();
+    processed.release();
+    assertEq(told() - start, 6 + 4 + 300, 'a released image');
+    items[0].imageData.release();
+    enhanced.release();
+    assertEq(told() - start, 4, 'the other released images');
+  )");
+}
+
 }  // namespace
 }  // namespace zel::test
