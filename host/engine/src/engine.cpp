@@ -28,8 +28,6 @@ std::unique_ptr<facebook::jsi::Runtime> makeHermes() {
 
 }  // namespace
 
-std::string_view name(Kind kind) { return kind == Kind::hermes ? "hermes" : "jsc"; }
-
 std::optional<Kind> parse(std::string_view text) {
   if (text == "hermes") return Kind::hermes;
   if (text == "jsc") return Kind::jsc;

@@ -12,8 +12,7 @@ namespace zel::engine {
 
 enum class Kind { hermes, jsc };
 
-// "hermes" or "jsc".
-std::string_view name(Kind kind);
+// The engine named "hermes" or "jsc".
 std::optional<Kind> parse(std::string_view name);
 
 // The process's engine: ZEL_ENGINE ("hermes" or "jsc") when set, otherwise Hermes. Throws std::invalid_argument on
