@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf("soak on %s: %d iterations, resident size in MiB\n",
-                std::string(zel::engine::name(zel::engine::kindOf(*rt))).c_str(), iterations);
+                zel::engine::kindOf(*rt) == zel::engine::Kind::hermes ? "Hermes" : "JavaScriptCore", iterations);
     double atFirstMark = 0;
     double last = 0;
     const auto mark = jsi::Function::createFromHostFunction(
