@@ -198,7 +198,10 @@ int runChild(const ChildCase& c) {
     options.classPath = {ZEL_JAVA_JAR, ZEL_TEST_JAVA_JAR};
     options.libraryPath = ZEL_LIBRARY_DIR;
     options.checkJni = true;
-    options.extraOptions = {"-XX:-UseDynamicNumberOfCompilerThreads", "-XX:-UseDynamicNumberOfGCThreads"};
+    // An app's Java heap (Android's usual growth limit): with the desktop's default (a quarter of the machine's
+    // memory) the JVM grows its own heap by hundreds of MiB under the Java half's garbage before it collects, which
+    // the case of dropped images would count against the library.
+    options.extraOptions = {"-XX:-UseDynamicNumberOfCompilerThreads", "-XX:-UseDynamicNumberOfGCThreads", "-Xmx256m"};
     zel::jvm::Jvm& vm = zel::jvm::Jvm::start(options);
     const std::filesystem::path tmpDir =
         std::filesystem::temp_directory_path() / ("zel-stress-" + std::to_string(getpid()));
