@@ -4,6 +4,9 @@
 include(GoogleTest)
 
 set(ZEL_ENGINES hermes jsc)
+if(ZEL_TSAN)
+  set(ZEL_ENGINES hermes)  # JavaScriptCore's concurrent collector stalls under ThreadSanitizer
+endif()
 
 # Sanitizer settings for the in-process JVM (SIGSEGV left to the JVM, LeakSanitizer suppressions for the JVM's own
 # allocations) are compiled into the test programs by the harness, so the tests need no environment of their own.

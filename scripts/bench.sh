@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Builds the plain (RelWithDebInfo) tree and runs the benchmark of the library's speed goals once per engine, printing
-# one table per engine (Hermes, then JavaScriptCore); then the table of documents found in the project's document
-# corpus (zeltest.DocumentCorpus, seed 19); then (without --short or --only) the barcode corpus's cases, printing their
-# table of exact reads.
-#   scripts/bench.sh [--engine hermes|jsc] [--short] [--check] [--only TEXT]
+# Builds the plain (RelWithDebInfo) tree and runs the benchmarks:
+#   1. the library's speed goals once per engine (build/bench/zel_bench), a table per engine;
+#   2. per engine, the soak of dropped images (build/bench/zel_soak: resident size at fixed iterations);
+#   3. the documents found in the project's document corpus (zeltest.DocumentCorpus, seed 19);
+#   4. the barcode corpus's cases (tests/real/corpus), printing their table of exact reads.
+#   scripts/bench.sh [--engine hermes|jsc] [--short] [--check] [--only TEXT] [--soak]
 #     --engine one engine only
-#     --short  one quick pass (seconds), as CI runs it
-#     --check  exit 1 when a goal is missed on any engine
-#     --only   only the figures whose label contains TEXT ("documents": only the documents table)
+#     --short  one quick pass of the speed goals (seconds), as CI runs it; nothing else
+#     --check  exit 1 when a goal is missed on any engine (the soak's and the corpus's included)
+#     --only   only the speed figures whose label contains TEXT ("documents": only the documents table)
+#     --soak   only the soak
 set -euo pipefail
 cd "$(dirname "$0")/.."
 engines=(hermes jsc)
 args=()
+soakArgs=()
 only=""
+short=0
+soakOnly=0
+check=0
 while (($#)); do
   case "$1" in
     --engine)
@@ -21,9 +27,25 @@ while (($#)); do
       shift 2
       ;;
     --only)
-      only="${2:-}"
-      args+=("$1" "$only")
-      shift $(($# >= 2 ? 2 : 1))
+      [[ $# -ge 2 ]] || { echo "bench.sh: --only takes a text" >&2; exit 2; }
+      only=$2
+      args+=("$1" "$2")
+      shift 2
+      ;;
+    --short)
+      short=1
+      args+=("$1")
+      shift
+      ;;
+    --check)
+      check=1
+      args+=("$1")
+      soakArgs+=("$1")
+      shift
+      ;;
+    --soak)
+      soakOnly=1
+      shift
       ;;
     *)
       args+=("$1")
@@ -31,10 +53,24 @@ while (($#)); do
       ;;
   esac
 done
+# What runs: the speed figures unless only the soak or only the documents are asked for; the rest only in a full run.
+figures=1
+((soakOnly)) && figures=0
+[[ -n "$only" && "documents" == *"$only"* ]] && figures=0
+full=1
+((short || soakOnly)) && full=0
+[[ -n "$only" ]] && full=0
+documents=$full
+[[ -n "$only" && "documents" == *"$only"* ]] && documents=1
+soak=$full
+((soakOnly)) && soak=1
+
 scripts/setup.sh
 scripts/build.sh plain
+runs=$(mktemp -d)
+trap 'rm -rf "$runs"' EXIT
 status=0
-if [[ -z "$only" || "documents" != *"$only"* ]]; then
+if ((figures)); then
   for engine in "${engines[@]}"; do
     echo
     echo "## $engine"
@@ -42,15 +78,26 @@ if [[ -z "$only" || "documents" != *"$only"* ]]; then
     ZEL_ENGINE=$engine build/bench/zel_bench "${args[@]}" || status=1
   done
 fi
-if [[ -z "$only" || "documents" == *"$only"* ]]; then
+if ((soak)); then
+  for engine in "${engines[@]}"; do
+    echo
+    echo "## soak of dropped images, $engine"
+    echo
+    ZEL_ENGINE=$engine build/bench/zel_soak "${soakArgs[@]}" || status=1
+  done
+fi
+if ((documents)); then
   echo
   echo "Documents found in the corpus of seed 19 (960x720 photos; corner errors against where each page was drawn):"
   java -Djava.awt.headless=true -cp build/java/zel-java.jar:build/tests/java/zel-test-java.jar zeltest.DocumentCorpus 19
 fi
-case " ${args[*]} " in *" --short "* | *" --only "*) exit "$status" ;; esac
-echo "== the barcode corpus (tests/real/corpus): exact reads, the library against ZXingReader"
-corpus=0
-ctest --test-dir build -R "^${engines[0]}\.(corpus\.|Degradations/|CorpusTotals\.)" -j 8 -V >build/corpus.log 2>&1 || corpus=$?
-sed -nE 's/^[0-9]+: //p' build/corpus.log | sed -n '/^corpus table/,/^end of table/p'
-case " ${args[*]} " in *" --check "*) [ "$corpus" -eq 0 ] || status=1 ;; esac
-exit "$status"
+if ((full)); then
+  echo
+  echo "== the barcode corpus (tests/real/corpus): exact reads, the library against ZXingReader (${engines[0]})"
+  corpus=0
+  ctest --test-dir build -R "^${engines[0]}\.(corpus\.|Degradations/|CorpusTotals\.)" -j 8 -V > "$runs/corpus.log" 2>&1 \
+    || corpus=$?
+  sed -nE 's/^[0-9]+: //p' "$runs/corpus.log" | sed -n '/^corpus table/,/^end of table/p'
+  ((check && corpus != 0)) && status=1
+fi
+exit $status

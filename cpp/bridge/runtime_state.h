@@ -13,7 +13,9 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "bridge/result_builder.h"
@@ -27,7 +29,8 @@ class ReleaseQueue {
   ReleaseQueue& operator=(const ReleaseQueue&) = delete;
   ~ReleaseQueue();
 
-  using Pending = facebook::jsi::Value;
+  // A value, or a weak reference (whose release needs the engine too).
+  using Pending = std::variant<facebook::jsi::Value, facebook::jsi::WeakObject>;
 
   // From any thread: keeps `value` for release on the JS thread (at once after close()).
   void defer(Pending value) noexcept;
@@ -72,24 +75,30 @@ class RuntimeState {
   ResultBuilder& results() { return results_; }
 
  private:
+  class Anchor;
+  // Makes `self` (this state) live until the runtime's teardown without the runtime's data.
+  void anchor(facebook::jsi::Runtime& rt, const std::shared_ptr<RuntimeState>& self);
+
   std::shared_ptr<ReleaseQueue> releases_ = std::make_shared<ReleaseQueue>();
   std::shared_ptr<facebook::jsi::MutableBuffer> imageNumbers_;
   facebook::jsi::Function imageReader_;
   ResultBuilder results_;
+  facebook::jsi::Runtime* runtime_ = nullptr;    // set with anchor_
+  std::optional<facebook::jsi::Object> anchor_;  // the JS object of the Anchor that owns this state, if any
 };
 
 // Releases what native objects let go of since the last call. Every entry point from JS calls it first.
 inline void releaseDeferredValues(facebook::jsi::Runtime& rt) { RuntimeState::of(rt).releases()->drain(); }
 
-// A JS value (an Object or a kind derived from it) held by a native object that the engine may destroy on any
-// thread. Made and used on the JS thread only; its destruction defers the release to the JS thread.
+// A JS value (an Object or a kind derived from it, or a WeakObject) held by a native object that the engine may
+// destroy on any thread. Made and used on the JS thread only; its destruction defers the release to the JS thread.
 template <typename T>
 class HeldValue {
  public:
   HeldValue(facebook::jsi::Runtime& rt, T value) : queue_(RuntimeState::of(rt).releases()), value_(std::move(value)) {}
   HeldValue(const HeldValue&) = delete;
   HeldValue& operator=(const HeldValue&) = delete;
-  ~HeldValue() { queue_->defer(facebook::jsi::Value(std::move(value_))); }
+  ~HeldValue() { queue_->defer(ReleaseQueue::Pending(std::move(value_))); }
 
   const T& get() const { return value_; }
 

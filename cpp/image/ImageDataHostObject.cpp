@@ -91,19 +91,21 @@ jsi::Value ImageDataHostObject::get(jsi::Runtime& rt, const jsi::PropNameID& pro
   if (name == "bufferSize") return byteCount(rt, bytes().size);
   if (name == "buffer") {
     if (!bytes_) return MutableRawBuffer::makeArrayBuffer(rt, nullptr, 0, false);
-    if (!view_) {
-      jsi::Value view = bytes_->arrayBuffer(rt, bytes_);
-      view_ = std::make_unique<zel::HeldValue<jsi::ArrayBuffer>>(rt, view.getObject(rt).getArrayBuffer(rt));
+    if (view_) {
+      jsi::Value view = view_->get().lock(rt);
+      if (view.isObject()) return view;
     }
-    return jsi::Value(rt, view_->get());
+    jsi::Value view = bytes_->arrayBuffer(rt, bytes_);
+    view_ = std::make_unique<zel::HeldValue<jsi::WeakObject>>(rt, jsi::WeakObject(rt, view.getObject(rt)));
+    return view;
   }
   if (name == "release") {
     std::weak_ptr<ImageDataHostObject> self = weak_from_this();
     return jsi::Function::createFromHostFunction(
         rt, jsi::PropNameID::forUtf8(rt, "release"), 0,
-        [self](jsi::Runtime& r, const jsi::Value&, const jsi::Value*, size_t) -> jsi::Value {
+        [self](jsi::Runtime& r, const jsi::Value& thisValue, const jsi::Value*, size_t) -> jsi::Value {
           zel::releaseDeferredValues(r);
-          if (auto image = self.lock()) image->release();
+          if (auto image = self.lock()) image->releaseFrom(r, thisValue);
           return jsi::Value::undefined();
         });
   }
@@ -132,7 +134,7 @@ std::vector<jsi::PropNameID> ImageDataHostObject::getPropertyNames(jsi::Runtime&
 
 void ImageDataHostObject::logString(const char* prefix) const {
   // Own bytes only: a borrowed ArrayBuffer can be read on the JS thread alone.
-  ByteSpan span = dynamic_cast<const OwnedBytes*>(bytes_.get()) != nullptr ? bytes() : ByteSpan{};
+  ByteSpan span = ownsBytes() ? bytes() : ByteSpan{};
   __android_log_print(ANDROID_LOG_INFO, kLogTag,
                       "%s wid:%d, hgt:%d, stride:%d, format:%d, orientation:%d, bufferSize:%zu, buffer:%p, this:%p",
                       prefix, width, height, stride, format, orientation, span.size, static_cast<void*>(span.data),
@@ -185,6 +187,36 @@ void ImageDataHostObject::release() {
   view_.reset();
 }
 
+bool ImageDataHostObject::ownsBytes() const { return dynamic_cast<const OwnedBytes*>(bytes_.get()) != nullptr; }
+
+void ImageDataHostObject::releaseFrom(jsi::Runtime& rt, const jsi::Value& thisValue) {
+  const bool reported = reported_;
+  release();
+  reported_ = false;
+  // The engine is told that the bytes are gone when the image is released as a method of its own JS object: no other
+  // way of calling release() names that object.
+  if (!reported || !thisValue.isObject()) return;
+  const jsi::Object object = thisValue.getObject(rt);
+  if (object.isHostObject(rt) && object.getHostObject(rt).get() == this) reportBytes(rt, object, 0);
+}
+
+void ImageDataHostObject::reportBytes(jsi::Runtime& rt, const jsi::Object& object, size_t size) {
+  try {
+    object.setExternalMemoryPressure(rt, size);
+  } catch (const jsi::JSINativeException&) {
+    // The engine refused the amount (more than its heap may ever hold): the image works all the same, and the
+    // allocation that comes next meets the limit.
+  }
+}
+
 jsi::Object ImageDataHostObject::toJsObject(jsi::Runtime& rt) const {
-  return jsi::Object::createFromHostObject(rt, std::make_shared<ImageDataHostObject>(*this));
+  auto image = std::make_shared<ImageDataHostObject>(*this);
+  jsi::Object object = jsi::Object::createFromHostObject(rt, image);
+  // Bytes of its own, which the engine's collector would not see otherwise: a script that drops images without
+  // releasing them would grow the process until a collection came for another reason.
+  if (image->ownsBytes() && image->bytes().size > 0) {
+    reportBytes(rt, object, image->bytes().size);
+    image->reported_ = true;
+  }
+  return object;
 }

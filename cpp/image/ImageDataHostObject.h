@@ -73,13 +73,20 @@ class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable
   // borrowed ArrayBuffer is let go.
   void release();
 
-  // A new JS object for this image; JS holds a shared copy of it.
+  // A new JS object for this image; JS holds a shared copy of it, whose own bytes the engine is told of.
   facebook::jsi::Object toJsObject(facebook::jsi::Runtime& rt) const;
 
  private:
+  bool ownsBytes() const;
+  // release() called on the JS thread with `thisValue`: takes back what the engine was told of this image's bytes.
+  void releaseFrom(facebook::jsi::Runtime& rt, const facebook::jsi::Value& thisValue);
+  // Tells the engine that `object` holds `size` bytes outside its heap (0: none any more).
+  static void reportBytes(facebook::jsi::Runtime& rt, const facebook::jsi::Object& object, size_t size);
+
   std::shared_ptr<ImageBytes> bytes_;
-  // The ArrayBuffer "buffer" gave, handed back on every read until the image lets go of its bytes: a new one over
-  // large bytes would cost the engine a collection. It shares the image's bytes, so holding it costs little. Never
-  // copied to another image. (JS that makes the view refer back to the image keeps both alive until release().)
-  std::unique_ptr<zel::HeldValue<facebook::jsi::ArrayBuffer>> view_;
+  // The ArrayBuffer "buffer" gave, handed back on every read while JS keeps it and until the image lets go of its
+  // bytes: a new one over large bytes would cost the engine a collection. Held weakly, so that an image and its view
+  // that JS dropped go at one collection, the bytes with them. Never copied to another image.
+  std::unique_ptr<zel::HeldValue<facebook::jsi::WeakObject>> view_;
+  bool reported_ = false;  // the engine was told of this image's bytes
 };

@@ -108,8 +108,10 @@ void throwIfJava(jsi::Runtime& rt, JNIEnv* env) {
 //   destroyed()              {objects, buffers, offThread} so far
 //   check(condition, what)   throws an Error saying `what` unless `condition`
 //   tmpDir                   a folder for files
+//   residentMiB()            the process's resident size
 //   startReregistering(n) / stopReregistering()   n new objects of each module registering on a Java thread;
 //                            stop returns how many rounds they made
+//   registerForever(n)       the same on a daemon Java thread that is still registering when the process exits
 void installProbes(jsi::Runtime& rt, const std::string& tmpDir) {
   setFunction(rt, "probe", 0, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value*, size_t) -> jsi::Value {
     return jsi::Object::createFromHostObject(r, std::make_shared<Probe>());
@@ -131,14 +133,23 @@ void installProbes(jsi::Runtime& rt, const std::string& tmpDir) {
     return jsi::Value::undefined();
   });
   rt.global().setProperty(rt, "tmpDir", jsi::String::createFromUtf8(rt, tmpDir));
-  setFunction(rt, "startReregistering", 1,
-              [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t) -> jsi::Value {
-                JNIEnv* env = zel::jvm::Jvm::get().env();
-                jmethodID start = env->GetStaticMethodID(reregistrationClass(), "start", "(I)V");
-                env->CallStaticVoidMethod(reregistrationClass(), start, static_cast<jint>(a[0].asNumber()));
-                throwIfJava(r, env);
-                return jsi::Value::undefined();
-              });
+  setFunction(rt, "residentMiB", 0, [](jsi::Runtime&, const jsi::Value&, const jsi::Value*, size_t) -> jsi::Value {
+    std::ifstream statm("/proc/self/statm");
+    long total = 0;
+    long resident = 0;
+    statm >> total >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+  });
+  for (const char* name : {"startReregistering", "registerForever"}) {
+    setFunction(rt, name, 1, [name](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t) -> jsi::Value {
+      JNIEnv* env = zel::jvm::Jvm::get().env();
+      const char* method = std::string(name) == "registerForever" ? "startForever" : "start";
+      jmethodID start = env->GetStaticMethodID(reregistrationClass(), method, "(I)V");
+      env->CallStaticVoidMethod(reregistrationClass(), start, static_cast<jint>(a[0].asNumber()));
+      throwIfJava(r, env);
+      return jsi::Value::undefined();
+    });
+  }
   setFunction(rt, "stopReregistering", 0,
               [](jsi::Runtime& r, const jsi::Value&, const jsi::Value*, size_t) -> jsi::Value {
                 JNIEnv* env = zel::jvm::Jvm::get().env();
@@ -187,7 +198,10 @@ int runChild(const ChildCase& c) {
     options.classPath = {ZEL_JAVA_JAR, ZEL_TEST_JAVA_JAR};
     options.libraryPath = ZEL_LIBRARY_DIR;
     options.checkJni = true;
-    options.extraOptions = {"-XX:-UseDynamicNumberOfCompilerThreads", "-XX:-UseDynamicNumberOfGCThreads"};
+    // An app's Java heap (Android's usual growth limit): with the desktop's default (a quarter of the machine's
+    // memory) the JVM grows its own heap by hundreds of MiB under the Java half's garbage before it collects, which
+    // the case of dropped images would count against the library.
+    options.extraOptions = {"-XX:-UseDynamicNumberOfCompilerThreads", "-XX:-UseDynamicNumberOfGCThreads", "-Xmx256m"};
     zel::jvm::Jvm& vm = zel::jvm::Jvm::start(options);
     const std::filesystem::path tmpDir =
         std::filesystem::temp_directory_path() / ("zel-stress-" + std::to_string(getpid()));
@@ -259,6 +273,9 @@ std::string withProbes(const char* body) {
   )") + body +
          kCollectorRan;
 }
+
+// A case whose fault shows only now and then: run repeatedly (StressRepeated), not among the others.
+constexpr const char* kExitCase = "ExitWhileAJavaThreadRegisters";
 
 const std::map<std::string, ChildCase>& childCases() {
   static const std::string borrowedViews = withProbes(R"(
@@ -387,6 +404,29 @@ const std::map<std::string, ChildCase>& childCases() {
       makeProbe();
     }
   )");
+  // Images of 1 MiB handed to JS, their buffers read, half of them released and the others dropped: the engine,
+  // told of their bytes, collects them often enough to keep the process's size bounded.
+  static const std::string droppedImages = R"(
+    const source = {width: 1024, height: 1024, stride: 1024, format: 0, orientation: 0,
+                    buffer: new ArrayBuffer(1 << 20)};
+    let atStart = 0;
+    for (let i = 1; i <= 2500; i++) {
+      isaAddImageToBuffer('demo', source);
+      const image = isaGetImageData('demo');
+      const processed = imageProcessor_adjustBrightness(image, 0);
+      check(image.buffer.byteLength + processed.buffer.byteLength === 2 << 20, 'the images have their bytes');
+      if (i % 2 === 0) image.release();
+      if (i === 500) atStart = residentMiB();
+    }
+    const grown = residentMiB() - atStart;
+    check(grown < 256, 'the process grew by ' + grown.toFixed(1) + ' MiB from iteration 500 to 2,500');
+  )";
+  // The process exits (its static objects destroyed) while a daemon Java thread is registering module objects.
+  static const std::string exitWhileRegistering = R"(
+    registerForever(4);
+    const end = Date.now() + 300;
+    while (Date.now() < end) imageDataToBase64({width: 0});
+  )";
   static const std::map<std::string, ChildCase> cases = {
       {"BorrowedBufferViews", {borrowedViews.c_str()}},
       {"OwnedImagesAndEncodedBytes", {ownedImages.c_str()}},
@@ -397,6 +437,8 @@ const std::map<std::string, ChildCase>& childCases() {
       {"ReregistrationOnJavaThreads", {reregistration.c_str()}},
       {"LargeResultsOnRuntimesAtOnce", {largeResults.c_str(), 2, kModuleClasses[3], "zeltest.AllKindsRouter", 3}},
       {"RegistrationFromAJavaMethodJsWaitsOn", {reinstallDuringCall.c_str(), 1, "zeltest.ReinstallingImageManager"}},
+      {kExitCase, {exitWhileRegistering.c_str()}},
+      {"DroppedImagesKeepTheProcessBounded", {droppedImages.c_str()}},
   };
   return cases;
 }
@@ -459,6 +501,7 @@ constexpr std::chrono::seconds kTimeout{120};
 #endif
 
 class Stress : public ::testing::TestWithParam<std::string> {};
+class StressRepeated : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Stress, FinishesCleanInAChildProcess) {
   if (const std::optional<zel::engine::Feature> needs = childCases().at(GetParam()).needs) {
@@ -473,9 +516,24 @@ TEST_P(Stress, FinishesCleanInAChildProcess) {
 
 std::vector<std::string> caseNames() {
   std::vector<std::string> names;
-  for (const auto& [name, c] : childCases()) names.push_back(name);
+  for (const auto& [name, c] : childCases()) {
+    if (name != kExitCase) names.push_back(name);
+  }
   return names;
 }
+
+// An exit races with the registering thread: one run in two showed it, so the case runs ten times, each under a
+// shorter time-out (a run takes seconds; a sanitizer's report made during the exit may hang).
+TEST_P(StressRepeated, FinishesCleanEveryTime) {
+  for (int run = 0; run < 10; ++run) {
+    const ChildResult r = runCase(GetParam(), kTimeout / 4);
+    ASSERT_FALSE(r.timedOut) << GetParam() << " run " << run << " did not finish (a hang)\n" << r.output;
+    ASSERT_EQ(r.status, 0) << GetParam() << " run " << run << " failed\n" << r.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StressRepeated, ::testing::Values(kExitCase),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
 INSTANTIATE_TEST_SUITE_P(Cases, Stress, ::testing::ValuesIn(caseNames()),
                          [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });

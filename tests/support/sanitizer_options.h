@@ -14,6 +14,9 @@ __attribute__((visibility("default"), used)) const char* __asan_default_options(
 __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
   return "suppressions=" ZEL_LSAN_SUPPRESSIONS ":print_suppressions=0";
 }
+__attribute__((visibility("default"), used)) const char* __tsan_default_options() {
+  return "handle_segv=0:allow_user_segv_handler=1:report_signal_unsafe=0";
+}
 __attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
   return "print_stacktrace=1:halt_on_error=1";
 }

@@ -35,6 +35,15 @@ public final class Fixtures {
         return new ImageData(bytes(bytes), i(width), i(height), i(stride), i(format), i(orientation), null);
     }
 
+    /** A gray image of {@code width} x {@code height} bytes, each byte its index modulo 256. */
+    public static ImageData grayImage(String width, String height) {
+        byte[] bytes = new byte[i(width) * i(height)];
+        for (int k = 0; k < bytes.length; k++) {
+            bytes[k] = (byte) k;
+        }
+        return new ImageData(bytes, i(width), i(height), i(width), 0, 0, null);
+    }
+
     /** An array of images; null recipes give null elements. */
     public static ImageData[] images(ImageData... images) {
         return images;
