@@ -17,8 +17,12 @@
     '48m': isaGetImageData('bench-48m'),
   };
 
-  for (const [size, image] of Object.entries(images)) {
+  // The cases of one image, made by a call per image: a loop's `let`/`const` is one binding for the whole function on
+  // Hermes, and closures made in the loop would all see the last image. Each case's `uses()` says what it measures.
+  const addImageCases = (size, image) => {
+    const uses = () => [image, bytes];
     cases['buffer' + size] = {
+      uses,
       run(n) {
         let total = 0;
         for (let i = 0; i < n; i++) total += image.buffer.byteLength;
@@ -27,6 +31,7 @@
     };
     const bytes = image.buffer;
     cases['identity' + size] = {
+      uses,
       run(n) {
         for (let i = 0; i < n; i++) kept.push(imageProcessor_adjustBrightness(image, 0));
       },
@@ -36,6 +41,7 @@
       },
     };
     cases['bare' + size] = {
+      uses,
       run(n) {
         for (let i = 0; i < n; i++) kept.push(benchBareRoundTrip(bytes));
       },
@@ -44,6 +50,7 @@
       },
     };
     cases['copyPair' + size] = {
+      uses,
       run(n) {
         for (let i = 0; i < n; i++) kept.push(benchCopyPair(bytes));
       },
@@ -52,7 +59,8 @@
         kept = [];
       },
     };
-  }
+  };
+  for (const size of Object.keys(images)) addImageCases(size, images[size]);
 
   const tiny = {width: 2, height: 2, stride: 8, format: 10, orientation: 0, buffer: new ArrayBuffer(16)};
   cases.capture100 = {
@@ -110,6 +118,12 @@
   check('4 KiB image', images['4k'].buffer.byteLength === 4096);
   check('1080p image', images['1080p'].buffer.byteLength === 1920 * 1080 * 4);
   check('48 MiB image', images['48m'].buffer.byteLength === 48 * 1024 * 1024);
+  for (const size of Object.keys(images)) {
+    for (const kind of ['buffer', 'identity', 'bare', 'copyPair']) {
+      const [image, bytes] = cases[kind + size].uses();
+      check(kind + size + ' measures its own image', image === images[size] && bytes === images[size].buffer);
+    }
+  }
   const same = imageProcessor_adjustBrightness(images['4k'], 0);
   check('identity adjustBrightness', same.width === 32 && new Uint8Array(same.buffer)[0] === 0 &&
                                          same.buffer.byteLength === 4096);

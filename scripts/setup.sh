@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the build needs on a fresh Debian 12 machine, then the npm dependencies from the lockfile, then
-# applies the patches in patches/ to node_modules. Idempotent; when everything is present it only checks.
+# applies the patches in patches/ to node_modules, then builds the Hermes engine once into a cache outside the checkout
+# (scripts/build-hermes.sh: a few minutes, the first time only). Idempotent; when everything is present it only checks.
 # Run as root (apt); as another user the apt step is skipped when nothing is missing.
 set -euo pipefail
 
@@ -11,11 +12,17 @@ debian_packages=(
   cmake
   g++
   make
+  ninja-build
+  git
+  xz-utils
+  python3
+  libicu-dev
   pkg-config
   patch
   openjdk-17-jdk-headless
   libjavascriptcoregtk-4.1-dev
   android-liblog-dev
+  android-libnativehelper-dev
   clang-format
   libgtest-dev
   libgmock-dev
@@ -67,4 +74,6 @@ for p in patches/*.patch; do
   echo "setup: applying $p"
   patch -p1 --forward --silent -f < "$p"
 done
+# Hermes, from the source pinned in cmake/hermes.pin; CMake finds the same cache folder.
+echo "setup: Hermes in $("$root/scripts/build-hermes.sh")"
 echo "setup: done"

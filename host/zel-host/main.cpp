@@ -1,7 +1,11 @@
-// zel-host: runs a JS script against the library on a desktop: a JavaScriptCore runtime behind JSI, an in-process
-// JVM holding the package's Java half, and the library's JS functions installed through the Java modules' exports.
+// zel-host: runs a JS script against the library on a desktop: a JS runtime behind JSI (Hermes, as React Native apps
+// run, or JavaScriptCore), an in-process JVM holding the package's Java half, and the library's JS functions installed
+// through the Java modules' exports.
 //
-//   zel-host [--classpath PATH] [--router CLASS] [--check-jni] SCRIPT.js [ARG...]
+//   zel-host [--engine hermes|jsc] [--classpath PATH] [--router CLASS] [--check-jni] SCRIPT.js [ARG...]
+//
+// The promise jobs the script queues run after it, until none is left, as an app's JS thread runs them after each
+// task (Hermes queues them for the host to run; JavaScriptCore runs its own when the script returns).
 //
 // `--router` constructs CLASS (a subclass of the bundled router module, on the class path) as the router module, in
 // place of the bundled one.
@@ -21,6 +25,8 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +76,8 @@ constexpr const char* kConsole = R"js(
 )js";
 
 struct Options {
+  zel::engine::Kind engine = zel::engine::Kind::hermes;
+  bool help = false;
   std::string classPath;    // empty: the bundled Java half
   std::string routerClass;  // empty: the bundled router module
   bool checkJni = false;
@@ -77,8 +85,26 @@ struct Options {
   std::vector<std::string> scriptArgs;
 };
 
+constexpr const char* kUsage =
+    "usage: zel-host [--engine hermes|jsc] [--classpath PATH] [--router CLASS] [--check-jni] "
+    "SCRIPT.js [ARG...]\n";
+
+constexpr const char* kHelp = R"(
+Runs SCRIPT.js against the library: the JS functions installed by the bundled Java half's modules on an in-process
+JVM. The script sees its ARGs as `scriptArgs` and `zelHost` = {args, script, dir, samplesDir, tempDir}.
+
+  --engine hermes|jsc  the JS engine: Hermes (the default, what React Native apps run; ZEL_ENGINE sets another
+                       default) or JavaScriptCore
+  --classpath PATH     the Java class path, in place of the bundled Java half (folders and jars, ':'-separated)
+  --router CLASS       construct CLASS, a subclass of the bundled router module, as the router module
+  --check-jni          run the JVM with -Xcheck:jni; exit 3 when it reports JNI misuse
+  --help               this text
+
+Exit status: 0; 1 on an uncaught JS error (its message and stack on stderr); 2 on a usage or start-up error.
+)";
+
 int usage() {
-  std::cerr << "usage: zel-host [--classpath PATH] [--router CLASS] [--check-jni] SCRIPT.js [ARG...]\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -88,6 +114,13 @@ bool parse(int argc, char** argv, Options& options) {
     std::string arg = argv[i];
     if (!options.script.empty()) {
       options.scriptArgs.push_back(arg);
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return true;
+    } else if (arg == "--engine" && i + 1 < argc) {
+      std::optional<zel::engine::Kind> kind = zel::engine::parse(argv[++i]);
+      if (!kind) return false;
+      options.engine = *kind;
     } else if (arg == "--classpath" && i + 1 < argc) {
       options.classPath = argv[++i];
     } else if (arg == "--router" && i + 1 < argc) {
@@ -148,11 +181,47 @@ void installConsole(jsi::Runtime& rt) {
       .call(rt, print);
 }
 
+// "FILE:LINE:COLUMN: SyntaxError: MESSAGE" for a script that does not compile, or nothing for any other error.
+// Hermes says where in the text of its compile error ("Compiling JS failed: 2:10:invalid expression, sourceURL: F"),
+// JavaScriptCore in the line of the SyntaxError it throws (with no stack; its column only when it gives one).
+std::optional<std::string> hermesSyntaxError(const std::string& what) {
+  static const std::regex compileError(R"(^Compiling JS failed: (\d+):(\d+):(.*), sourceURL: (.*)$)");
+  std::smatch m;
+  if (!std::regex_match(what, m, compileError)) return std::nullopt;
+  return m[4].str() + ":" + m[1].str() + ":" + m[2].str() + ": SyntaxError: " + m[3].str();
+}
+
+std::optional<std::string> jscSyntaxError(jsi::Runtime& rt, const jsi::JSError& e, const std::string& file) {
+  if (!e.value().isObject()) return std::nullopt;
+  jsi::Object error = e.value().getObject(rt);
+  const jsi::Value name = error.getProperty(rt, "name");
+  const jsi::Value line = error.getProperty(rt, "line");
+  const jsi::Value column = error.getProperty(rt, "column");
+  const jsi::Value stack = error.getProperty(rt, "stack");
+  if (!name.isString() || name.getString(rt).utf8(rt) != "SyntaxError" || !line.isNumber() ||
+      (stack.isString() && !stack.getString(rt).utf8(rt).empty())) {
+    return std::nullopt;
+  }
+  std::string where = file + ":" + std::to_string(static_cast<long>(line.getNumber()));
+  if (column.isNumber()) where += ":" + std::to_string(static_cast<long>(column.getNumber()));
+  return where + ": SyntaxError: " + e.getMessage();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
+  try {
+    options.engine = zel::engine::processEngine();
+  } catch (const std::exception& e) {
+    std::cerr << "zel-host: " << e.what() << "\n";
+    return 2;
+  }
   if (!parse(argc, argv, options)) return usage();
+  if (options.help) {
+    std::cout << kUsage << kHelp;
+    return 0;
+  }
 
   std::ifstream file(options.script, std::ios::binary);
   if (!file) {
@@ -164,7 +233,7 @@ int main(int argc, char** argv) {
   try {
     // JavaScriptCore installs its signal handlers when its first VM starts; doing that before the JVM starts lets the
     // JVM's handlers (which it needs for its own null checks) chain to them instead of being displaced.
-    zel::engine::makeRuntime().reset();
+    zel::engine::makeRuntime(options.engine).reset();
     const std::filesystem::path dir = programDir();
     zel::jvm::Options jvmOptions;
     jvmOptions.classPath = options.classPath.empty() ? std::vector<std::string>{(dir / ZEL_JAVA_JAR).string()}
@@ -173,7 +242,7 @@ int main(int argc, char** argv) {
     jvmOptions.checkJni = options.checkJni;
     auto& jvm = zel::jvm::Jvm::start(jvmOptions);
 
-    std::unique_ptr<jsi::Runtime> runtime = zel::engine::makeRuntime();
+    std::unique_ptr<jsi::Runtime> runtime = zel::engine::makeRuntime(options.engine);
     installConsole(*runtime);
     installHostGlobals(*runtime, options, dir);
     for (const char* className : kModuleClasses) {
@@ -185,11 +254,20 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
       runtime->evaluateJavaScript(std::make_shared<jsi::StringBuffer>(std::move(source)), options.script);
+      zel::engine::drainMicrotasks(*runtime);
     } catch (const jsi::JSError& e) {
-      std::cerr << "Uncaught " << e.getMessage() << "\n" << e.getStack() << "\n";
+      if (std::optional<std::string> where = jscSyntaxError(*runtime, e, options.script)) {
+        std::cerr << "zel-host: " << *where << "\n";
+      } else {
+        std::cerr << "Uncaught " << e.getMessage() << "\n" << e.getStack() << "\n";
+      }
       status = 1;
     } catch (const jsi::JSIException& e) {
-      std::cerr << "Uncaught " << e.what() << "\n";
+      if (std::optional<std::string> where = hermesSyntaxError(e.what())) {
+        std::cerr << "zel-host: " << *where << "\n";
+      } else {
+        std::cerr << "Uncaught " << e.what() << "\n";
+      }
       status = 1;
     }
     runtime.reset();

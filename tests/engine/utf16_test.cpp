@@ -69,25 +69,29 @@ INSTANTIATE_TEST_SUITE_P(Texts, Utf16Test, ::testing::ValuesIn(kTextCases),
 
 using Utf8Test = EngineTest;
 
-// createFromUtf8 keeps U+0000 and turns each malformed sequence into U+FFFD.
+// createFromUtf8 keeps U+0000. A malformed sequence is where the engines differ: JavaScriptCore turns each into
+// U+FFFD; Hermes cuts the string at the first one.
 TEST_F(Utf8Test, Decoding) {
   struct Utf8Case {
     std::string utf8;
-    std::u16string units;
+    std::u16string jsc;
+    std::u16string hermes;
   };
   const Utf8Case cases[] = {
-      {"a\0b"s, u"a\0b"s},
-      {"\xC3\xA9\xF0\x9F\x98\x80", u"\x00E9\xD83D\xDE00"},
-      {"\xC3(", u"\xFFFD("},
-      {"\xF0\x9F\x98", u"\xFFFD"},                        // truncated 4-byte sequence
-      {"\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},            // an encoded surrogate
-      {"\xC0\xAF", u"\xFFFD\xFFFD"},                      // overlong
-      {"\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},  // above U+10FFFF
+      {"a\0b"s, u"a\0b"s, u"a\0b"s},
+      {"\xC3\xA9\xF0\x9F\x98\x80", u"\x00E9\xD83D\xDE00", u"\x00E9\xD83D\xDE00"},
+      {"x\xC3(", u"x\xFFFD(", u"x"},
+      {"x\xF0\x9F\x98", u"x\xFFFD", u"x"},                        // truncated 4-byte sequence
+      {"x\xED\xA0\x80y", u"x\xFFFD\xFFFD\xFFFDy", u"x"},          // an encoded surrogate
+      {"x\xC0\xAF", u"x\xFFFD\xFFFD", u"x"},                      // overlong
+      {"x\xF4\x90\x80\x80", u"x\xFFFD\xFFFD\xFFFD\xFFFD", u"x"},  // above U+10FFFF
+      {"\xC3(", u"\xFFFD(", u""},
   };
   for (const Utf8Case& c : cases) {
-    SCOPED_TRACE(joined(c.units));
-    EXPECT_EQ(jsi::String::createFromUtf8(rt, c.utf8).utf16(rt), c.units);
-    EXPECT_EQ(jsi::PropNameID::forUtf8(rt, c.utf8).utf16(rt), c.units);
+    const std::u16string& units = kindOf(rt) == Kind::hermes ? c.hermes : c.jsc;
+    SCOPED_TRACE(joined(units));
+    EXPECT_EQ(jsi::String::createFromUtf8(rt, c.utf8).utf16(rt), units);
+    EXPECT_EQ(jsi::PropNameID::forUtf8(rt, c.utf8).utf16(rt), units);
   }
   EXPECT_EQ(eval("'\\u00e9\\0x'").asString(rt).utf8(rt), "\xC3\xA9\0x"s);
   EXPECT_EQ(eval("'\xC3\xA9' + String.fromCharCode(0)").asString(rt).utf16(rt), u"\x00E9\0"s);

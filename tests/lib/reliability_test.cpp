@@ -25,6 +25,7 @@ class Reliability : public ImageFixture {
 // A borrowed ArrayBuffer is read as it is at each use: the size JS reads, the ArrayBuffer JS reads back, and the bytes
 // that reach Java all follow a resize, a transfer or a detach made after the buffer was set.
 TEST_F(Reliability, BorrowedBufferIsReadAsItIsAtEachUse) {
+  if (const auto why = zel::engine::lacks(engine(), zel::engine::Feature::resizableArrayBuffers)) GTEST_SKIP() << *why;
   eval(R"(
     const resizable = () => {
       const rab = new ArrayBuffer(4, {maxByteLength: 64});

@@ -25,6 +25,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -154,6 +155,7 @@ struct ChildCase {
   const char* imageManagerClass = kModuleClasses[3];
   const char* routerClass = kModuleClasses[1];
   int threads = 1;  // runtimes at once, each on a thread of its own (then `runtimes` on each)
+  std::optional<zel::engine::Feature> needs = std::nullopt;  // skipped on an engine without it
 };
 
 // A runtime with the library installed by new module objects (`imageManagerClass` for the image manager), which
@@ -389,7 +391,8 @@ const std::map<std::string, ChildCase>& childCases() {
       {"BorrowedBufferViews", {borrowedViews.c_str()}},
       {"OwnedImagesAndEncodedBytes", {ownedImages.c_str()}},
       {"BufferFromGetterUnderAllocation", {getterIntake.c_str()}},
-      {"ShrinkingBorrowedBuffer", {shrunkBuffer.c_str()}},
+      {"ShrinkingBorrowedBuffer",
+       {shrunkBuffer.c_str(), 1, kModuleClasses[3], kModuleClasses[1], 1, zel::engine::Feature::resizableArrayBuffers}},
       {"RuntimeReload", {reload.c_str(), 20}},
       {"ReregistrationOnJavaThreads", {reregistration.c_str()}},
       {"LargeResultsOnRuntimesAtOnce", {largeResults.c_str(), 2, kModuleClasses[3], "zeltest.AllKindsRouter", 3}},
@@ -458,6 +461,9 @@ constexpr std::chrono::seconds kTimeout{120};
 class Stress : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Stress, FinishesCleanInAChildProcess) {
+  if (const std::optional<zel::engine::Feature> needs = childCases().at(GetParam()).needs) {
+    if (const auto why = zel::engine::lacks(zel::engine::processEngine(), *needs)) GTEST_SKIP() << *why;
+  }
   const ChildResult r = runCase(GetParam(), kTimeout);
   EXPECT_FALSE(r.timedOut) << GetParam() << " did not finish within " << kTimeout.count() << " s (a hang)\n"
                            << r.output;

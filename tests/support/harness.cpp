@@ -371,6 +371,7 @@ void ZelTest::TearDown() {
 }
 
 jsi::Runtime& ZelTest::rt() { return *state_->runtime; }
+zel::engine::Kind ZelTest::engine() { return zel::engine::kindOf(rt()); }
 jlong ZelTest::runtimeAddress() { return reinterpret_cast<jlong>(state_->runtime.get()); }
 JNIEnv* ZelTest::env() { return jvm().env(); }
 

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "zel/engine.h"
 #include "zel/jvm.h"
 
 namespace zel::test {
@@ -55,6 +56,7 @@ class ZelTest : public ::testing::Test {
   virtual void beforeInstall() {}
 
   facebook::jsi::Runtime& rt();
+  zel::engine::Kind engine();  // the runtime's engine
   jlong runtimeAddress();
   JNIEnv* env();  // the test thread's environment
 
