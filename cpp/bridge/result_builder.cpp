@@ -1,6 +1,7 @@
 #include "bridge/result_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -20,16 +21,21 @@ constexpr size_t kPartKeptUnits = size_t{128} << 10;   // 256 KiB
 
 // Reads a tape (see result_builder.h). The built-ins it calls are taken when the runtime's state is made, so that a
 // script replacing them later does not change results; String.prototype.substring is called as a method while it is
-// still the built-in, which is much faster than any other way of calling it. Each shape's object literal stands in
+// still the built-in, which is much faster than any other way of calling it. No script code may run inside it, so it
+// never assigns what an inherited accessor or a proxy on a prototype could take: its stack is an array without a
+// prototype, arrays are made by slicing the stack, descriptors have no prototype, and the method is found by its own
+// descriptor. Each shape's object literal stands in
 // the function itself, so the engine makes every object at its own allocation site with no call: the function is
 // made again whenever a value brings shapes not met before.
 constexpr const char* kBuilderHead = R"js(
-(function (substring, toBigInt, defineProperty, call) {
+(function (substring, toBigInt, defineProperty, call, setPrototypeOf, slice, describe, stringPrototype) {
   'use strict';
-  const own = (o, k, v) => defineProperty(o, k, {value: v, writable: true, enumerable: true, configurable: true});
+  const own = (o, k, v) =>
+      defineProperty(o, k, {__proto__: null, value: v, writable: true, enumerable: true, configurable: true});
   return function buildResult(tape, from, count, text, images, state) {
-    const plain = text.substring === substring;
-    const stack = state === undefined ? [] : state.stack;
+    const method = describe(stringPrototype, 'substring');
+    const plain = method !== undefined && setPrototypeOf(method, null).value === substring;
+    const stack = state === undefined ? setPrototypeOf([], null) : state.stack;
     let sp = state === undefined ? 0 : state.sp;
     let at = 0;
     let image = 0;
@@ -95,10 +101,16 @@ constexpr const char* kBuilderTail = R"js(
           break;
         }
         case 10: {
-          const n = tape[++i] | 0;
-          const start = sp - n;
-          const a = [];
-          for (let j = 0; j < n; j++) a[j] = stack[start + j];
+          const start = sp - (tape[++i] | 0);
+          let a;
+          switch (sp - start) {
+)js";
+
+// Then `case N: a = [stack[start], ...]; break;` for the short lengths (a literal is made fastest), and:
+constexpr const char* kBuilderEnd = R"js(
+            default:
+              a = call(slice, stack, start, sp);
+          }
           sp = start;
           stack[sp++] = a;
           break;
@@ -111,17 +123,62 @@ constexpr const char* kBuilderTail = R"js(
 })
 )js";
 
+// Lists the library fills from native code (arrays without a prototype, where no setting of an index reaches an
+// inherited accessor), made into arrays when JS gets them, and the states of values made in steps.
+constexpr const char* kListsSource = R"js(
+(function (setPrototypeOf, arrayPrototype) {
+  'use strict';
+  return [() => setPrototypeOf([], null), (list) => setPrototypeOf(list, arrayPrototype),
+          () => ({stack: setPrototypeOf([], null), sp: 0})];
+})
+)js";
+
+jsi::Function evaluateFunction(jsi::Runtime& rt, const char* source, const char* name) {
+  return rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(source), name).asObject(rt).asFunction(rt);
+}
+
 std::vector<jsi::Value> builtInsOf(jsi::Runtime& rt) {
   jsi::Object global = rt.global();
+  jsi::Object object = global.getPropertyAsObject(rt, "Object");
+  jsi::Object stringPrototype = global.getPropertyAsObject(rt, "String").getPropertyAsObject(rt, "prototype");
   std::vector<jsi::Value> builtIns;
-  builtIns.push_back(
-      global.getPropertyAsObject(rt, "String").getPropertyAsObject(rt, "prototype").getProperty(rt, "substring"));
+  builtIns.push_back(stringPrototype.getProperty(rt, "substring"));
   builtIns.push_back(global.getProperty(rt, "BigInt"));
-  builtIns.push_back(global.getPropertyAsObject(rt, "Object").getProperty(rt, "defineProperty"));
-  builtIns.push_back(rt.evaluateJavaScript(
-      std::make_shared<jsi::StringBuffer>("(function () { const c = Function.prototype.call; return c.bind(c); })()"),
-      "zel-call.js"));
+  builtIns.push_back(object.getProperty(rt, "defineProperty"));
+  builtIns.push_back(
+      evaluateFunction(rt, "(function () { const c = Function.prototype.call; return c.bind(c); })", "zel-call.js")
+          .call(rt));
+  builtIns.push_back(object.getProperty(rt, "setPrototypeOf"));
+  builtIns.push_back(
+      global.getPropertyAsObject(rt, "Array").getPropertyAsObject(rt, "prototype").getProperty(rt, "slice"));
+  builtIns.push_back(object.getProperty(rt, "getOwnPropertyDescriptor"));
+  builtIns.push_back(std::move(stringPrototype));
   return builtIns;
+}
+
+std::array<jsi::Function, 3> listFunctions(jsi::Runtime& rt) {
+  jsi::Object global = rt.global();
+  jsi::Array made = evaluateFunction(rt, kListsSource, "zel-lists.js")
+                        .call(rt, global.getPropertyAsObject(rt, "Object").getProperty(rt, "setPrototypeOf"),
+                              global.getPropertyAsObject(rt, "Array").getProperty(rt, "prototype"))
+                        .asObject(rt)
+                        .asArray(rt);
+  return {made.getValueAtIndex(rt, 0).asObject(rt).asFunction(rt),
+          made.getValueAtIndex(rt, 1).asObject(rt).asFunction(rt),
+          made.getValueAtIndex(rt, 2).asObject(rt).asFunction(rt)};
+}
+
+// Arrays up to this length are made by a literal; longer ones by slicing the stack.
+constexpr size_t kLiteralArrays = 16;
+
+std::string arrayCases() {
+  std::string source;
+  for (size_t n = 0; n <= kLiteralArrays; ++n) {
+    source += "            case " + std::to_string(n) + ": a = [";
+    for (size_t k = 0; k < n; ++k) source += (k > 0 ? ", stack[start + " : "stack[start + ") + std::to_string(k) + ']';
+    source += "]; break;\n";
+  }
+  return source;
 }
 
 void appendQuoted(std::string& out, const char* key) {
@@ -224,7 +281,9 @@ const std::shared_ptr<TapeMemory>& TapeBuffer::memory() {
 }
 
 ResultBuilder::ResultBuilder(jsi::Runtime& rt)
-    : float64Array_(rt.global().getPropertyAsFunction(rt, "Float64Array")), builtIns_(builtInsOf(rt)) {
+    : float64Array_(rt.global().getPropertyAsFunction(rt, "Float64Array")),
+      builtIns_(builtInsOf(rt)),
+      lists_(listFunctions(rt)) {
   for (std::uint32_t slot = 0; slot < ShapeTable::kSlots; ++slot) shapes_.emplace_back(slot);
 }
 
@@ -278,11 +337,12 @@ jsi::Value ResultBuilder::build(jsi::Runtime& rt, const jsi::Value& images) {
   return step(rt, main_, 0, 0, images, jsi::Value::undefined(), true);
 }
 
-jsi::Value ResultBuilder::newState(jsi::Runtime& rt) {
-  jsi::Object state(rt);
-  state.setProperty(rt, "stack", jsi::Array(rt, 0));
-  state.setProperty(rt, "sp", 0);
-  return jsi::Value(rt, state);
+jsi::Value ResultBuilder::newState(jsi::Runtime& rt) { return lists_[2].call(rt); }
+
+jsi::Array ResultBuilder::newList(jsi::Runtime& rt) { return lists_[0].call(rt).asObject(rt).asArray(rt); }
+
+jsi::Array ResultBuilder::toArray(jsi::Runtime& rt, const jsi::Array& list) {
+  return lists_[1].call(rt, list).asObject(rt).asArray(rt);
 }
 
 void ResultBuilder::addCases(const std::string& cases) {
@@ -305,6 +365,8 @@ jsi::Value ResultBuilder::step(jsi::Runtime& rt, TapeSegment& segment, size_t fr
     std::string source = kBuilderHead;
     source += cases_;
     source += kBuilderTail;
+    source += arrayCases();
+    source += kBuilderEnd;
     jsi::Function make = rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(std::move(source)), "zel-results.js")
                              .asObject(rt)
                              .asFunction(rt);

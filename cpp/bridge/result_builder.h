@@ -22,6 +22,7 @@
 
 #include <jsi/jsi.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -150,6 +151,10 @@ class ResultBuilder {
   facebook::jsi::Value newState(facebook::jsi::Runtime& rt);
   facebook::jsi::Value step(facebook::jsi::Runtime& rt, TapeSegment& segment, size_t fromEntry, size_t fromUnit,
                             const facebook::jsi::Value& images, const facebook::jsi::Value& state, bool last);
+  // A new list for native code to fill by index (an array without a prototype: no index set reaches an inherited
+  // accessor), and a list made into an array of this runtime. The builder's images are lists.
+  facebook::jsi::Array newList(facebook::jsi::Runtime& rt);
+  facebook::jsi::Array toArray(facebook::jsi::Runtime& rt, const facebook::jsi::Array& list);
   // Adds cases taken from a slot's table on another thread (ShapeTable::takeNewCases): made before the first step
   // that needs them, and never dropped (the table will not give them again).
   void addCases(const std::string& cases);
@@ -162,9 +167,10 @@ class ResultBuilder {
   const facebook::jsi::Value& viewOf(facebook::jsi::Runtime& rt, TapeBuffer& tape);
 
   facebook::jsi::Function float64Array_;
-  std::vector<facebook::jsi::Value> builtIns_;  // what the builder calls (see result_builder.cpp)
-  std::string cases_;                           // the builder's cases, one per shape met
-  bool casesChanged_ = true;                    // the builder is made again before it runs
+  std::vector<facebook::jsi::Value> builtIns_;    // what the builder calls (see result_builder.cpp)
+  std::array<facebook::jsi::Function, 3> lists_;  // makes a list, makes a list an array, makes a state
+  std::string cases_;                             // the builder's cases, one per shape met
+  bool casesChanged_ = true;                      // the builder is made again before it runs
   std::optional<facebook::jsi::Function> builder_;
   std::vector<std::pair<std::shared_ptr<TapeMemory>, facebook::jsi::Value>> views_;  // Float64Arrays of the tapes
   TapeSegment main_;

@@ -1,7 +1,9 @@
 #include "bridge/runtime_state.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace jsi = facebook::jsi;
 
@@ -76,7 +78,37 @@ jsi::Function makeImageReader(jsi::Runtime& rt, const std::shared_ptr<jsi::Mutab
   return makeFunction(rt, imageReaderSource(), "zel-image-reader.js", &view, 1);
 }
 
+// The states that their runtime could not keep among its data (see RuntimeState::of), by runtime. Lives as long as
+// the process: a runtime may end while another thread looks up its own.
+struct AnchoredStates {
+  std::mutex mutex;
+  std::unordered_map<jsi::Runtime*, std::weak_ptr<RuntimeState>> states;
+};
+
+AnchoredStates& anchoredStates() {
+  static auto* states = new AnchoredStates();
+  return *states;
+}
+
+std::shared_ptr<RuntimeState> anchoredState(jsi::Runtime& rt) {
+  AnchoredStates& anchored = anchoredStates();
+  std::lock_guard lock(anchored.mutex);
+  auto it = anchored.states.find(&rt);
+  return it != anchored.states.end() ? it->second.lock() : nullptr;
+}
+
 }  // namespace
+
+// Owns a state that its runtime could not keep among its data. The state holds the JS object of its anchor, so
+// nothing collects the anchor while the runtime lives; the engine finalizes it with everything else at the runtime's
+// teardown, and the state goes with it.
+class RuntimeState::Anchor final : public jsi::HostObject {
+ public:
+  explicit Anchor(std::shared_ptr<RuntimeState> state) : state_(std::move(state)) {}
+
+ private:
+  std::shared_ptr<RuntimeState> state_;
+};
 
 ReleaseQueue::~ReleaseQueue() = default;
 
@@ -116,9 +148,22 @@ void ReleaseQueue::close() noexcept {
 RuntimeState::RuntimeState(jsi::Runtime& rt)
     : imageNumbers_(std::make_shared<ImageNumbers>()), imageReader_(makeImageReader(rt, imageNumbers_)), results_(rt) {}
 
+void RuntimeState::anchor(jsi::Runtime& rt, const std::shared_ptr<RuntimeState>& self) {
+  runtime_ = &rt;
+  anchor_.emplace(jsi::Object::createFromHostObject(rt, std::make_shared<Anchor>(self)));
+  AnchoredStates& anchored = anchoredStates();
+  std::lock_guard lock(anchored.mutex);
+  anchored.states.insert_or_assign(&rt, self);
+}
+
 const double* RuntimeState::imageNumbers() const { return reinterpret_cast<const double*>(imageNumbers_->data()); }
 
 RuntimeState::~RuntimeState() {
+  if (anchor_) {
+    AnchoredStates& anchored = anchoredStates();
+    std::lock_guard lock(anchored.mutex);
+    anchored.states.erase(runtime_);
+  }
   releases_->close();
   gStatesDestroyed.fetch_add(1, std::memory_order_release);
 }
@@ -128,9 +173,17 @@ RuntimeState& RuntimeState::of(jsi::Runtime& rt) {
   const std::uint64_t destroyed = gStatesDestroyed.load(std::memory_order_acquire);
   if (last.runtime == &rt && last.destroyed == destroyed) return *last.state;
   std::shared_ptr<void> data = rt.getRuntimeData(kRuntimeStateKey);
+  if (!data) data = anchoredState(rt);
   if (!data) {
-    data = std::make_shared<RuntimeState>(rt);
-    rt.setRuntimeData(kRuntimeStateKey, data);
+    auto state = std::make_shared<RuntimeState>(rt);
+    try {
+      rt.setRuntimeData(kRuntimeStateKey, state);
+    } catch (const jsi::JSError&) {
+      // JSI's own runtime data (for engines without theirs) keeps its clean-up object on the global object, which a
+      // script may have made non-extensible: the data would go at the next collection, with the runtime still alive.
+      state->anchor(rt, state);
+    }
+    data = std::move(state);
   }
   // The runtime keeps its own reference until its teardown.
   last = {&rt, static_cast<RuntimeState*>(data.get()), destroyed};

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,10 +73,16 @@ class RuntimeState {
   ResultBuilder& results() { return results_; }
 
  private:
+  class Anchor;
+  // Makes `self` (this state) live until the runtime's teardown without the runtime's data.
+  void anchor(facebook::jsi::Runtime& rt, const std::shared_ptr<RuntimeState>& self);
+
   std::shared_ptr<ReleaseQueue> releases_ = std::make_shared<ReleaseQueue>();
   std::shared_ptr<facebook::jsi::MutableBuffer> imageNumbers_;
   facebook::jsi::Function imageReader_;
   ResultBuilder results_;
+  facebook::jsi::Runtime* runtime_ = nullptr;    // set with anchor_
+  std::optional<facebook::jsi::Object> anchor_;  // the JS object of the Anchor that owns this state, if any
 };
 
 // Releases what native objects let go of since the last call. Every entry point from JS calls it first.

@@ -77,21 +77,21 @@ void ValueWriter::image(const ImageDataHostObject& image) {
   code(zel::Tape::kImage);
 }
 
-jsi::Value ValueWriter::imagesFrom(jsi::Runtime& rt, size_t first) const {
+jsi::Value ValueWriter::imagesFrom(jsi::Runtime& rt, zel::ResultBuilder& builder, size_t first) const {
   if (first >= images_.size()) return jsi::Value::undefined();
-  jsi::Array array(rt, images_.size() - first);
-  for (size_t i = first; i < images_.size(); ++i) array.setValueAtIndex(rt, i - first, images_[i].toJsObject(rt));
-  return jsi::Value(rt, array);
+  jsi::Array list = builder.newList(rt);
+  for (size_t i = first; i < images_.size(); ++i) list.setValueAtIndex(rt, i - first, images_[i].toJsObject(rt));
+  return jsi::Value(rt, list);
 }
 
 jsi::Value ValueWriter::build(jsi::Runtime& rt) {
-  const jsi::Value images = imagesFrom(rt, 0);
+  const jsi::Value images = imagesFrom(rt, *builder_, 0);
   built_ = true;  // the builder ends the value, made or not
   return builder_->build(rt, images);
 }
 
 jsi::Value ValueWriter::step(jsi::Runtime& rt, zel::ResultBuilder& builder, const jsi::Value& state, bool last) {
-  const jsi::Value images = imagesFrom(rt, stepImage_);
+  const jsi::Value images = imagesFrom(rt, builder, stepImage_);
   const size_t fromEntry = std::exchange(stepEntry_, segment_.tape.size());
   const size_t fromUnit = std::exchange(stepUnit_, segment_.text.size());
   stepImage_ = images_.size();

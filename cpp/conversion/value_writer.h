@@ -131,7 +131,7 @@ class ValueWriter {
   // Closes the innermost container with its entry and operand.
   void close(double entry);
   // The images from `first` on as a JS array; undefined for none.
-  facebook::jsi::Value imagesFrom(facebook::jsi::Runtime& rt, size_t first) const;
+  facebook::jsi::Value imagesFrom(facebook::jsi::Runtime& rt, zel::ResultBuilder& builder, size_t first) const;
 
   zel::ResultBuilder* builder_;  // null for a part
   zel::TapeSegment& segment_;

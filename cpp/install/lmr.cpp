@@ -75,12 +75,14 @@ jsi::Array takeCurrentImages(jsi::Runtime& rt, const zel::java::Member& field) {
   zel::LocalRef<jobject> images = jni.getObject(call.module(), mailbox);
   auto array = static_cast<jobjectArray>(images.get());
   const jsize count = array != nullptr ? jni.length(array) : 0;
-  jsi::Array result(rt, static_cast<size_t>(count));
+  zel::ResultBuilder& builder = zel::RuntimeState::of(rt).results();
+  jsi::Array list = builder.newList(rt);
   for (jsize i = 0; i < count; ++i) {
     zel::LocalRef<jobject> image = jni.element(array, i);
-    result.setValueAtIndex(rt, static_cast<size_t>(i),
-                           jsiConversion::core::jImageDataToJsObject(rt, call.env(), image.get()));
+    list.setValueAtIndex(rt, static_cast<size_t>(i),
+                         jsiConversion::core::jImageDataToJsObject(rt, call.env(), image.get()));
   }
+  jsi::Array result = builder.toArray(rt, list);
   jni.setObject(call.module(), mailbox, nullptr);
   return result;
 }

@@ -15,6 +15,15 @@ class ImageFixture : public ZelTest {
         width: image.width, height: image.height, stride: image.stride, format: image.format,
         orientation: image.orientation, bufferSize: image.bufferSize, bytes: Array.from(new Uint8Array(image.buffer)),
       });
+      // A JS value with every image host object replaced by its numbers and bytes.
+      globalThis.plain = (v) => {
+        if (Array.isArray(v)) return v.map(plain);
+        if (v === null || typeof v !== 'object') return v;
+        if (typeof v.release === 'function') return describe(v);
+        const out = {};
+        for (const k of Object.keys(v)) out[k] = plain(v[k]);
+        return out;
+      };
       globalThis.emptyImage = {width: 0, height: 0, stride: 0, format: 0, orientation: 0, bufferSize: 0, bytes: []};
       // A plain JS image, and the Java ImageData it becomes (bytes as Java's signed bytes).
       globalThis.plainImage = () => ({width: 3, height: 1, stride: 3, format: 5, orientation: 90,

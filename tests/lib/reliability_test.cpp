@@ -93,22 +93,22 @@ TEST_F(Reliability, PlainImageGettersThatCallTheLibraryAgain) {
   )");
 }
 
-// Converting the router's current images can fail half-way (here a setter a script put on Array.prototype throws);
-// the images then stay in the mailbox for the next call.
-TEST_F(Reliability, FailedMailboxConversionKeepsTheImages) {
+// A setter a script put on Array.prototype does not run while the router's current images are converted (it would
+// fail the call half-way): the images are taken whole and the mailbox is emptied.
+TEST_F(Reliability, MailboxConversionRunsNoSetterOfTheScript) {
   eval(R"(
     for (const [take, field] of [[getCurrentDeskewedImages, 'currentDeskewedImages'],
                                  [getCurrentEnhancedImages, 'currentEnhancedImages']]) {
       java.setField(field, 'images', ['image', 1, 1, 1, 0, 0, '5'], ['image', 1, 1, 1, 0, 0, '6']);
       Object.defineProperty(Array.prototype, '1', {set() { throw new Error('no second element'); },
                                                     configurable: true});
+      let images;
       try {
-        assertThrows(take, 'no second element');
+        images = take();
       } finally {
         delete Array.prototype[1];
       }
-      assertEq(java.getField(field).length, 2, field + ' is kept');
-      assertEq(take().map((image) => describe(image).bytes), [[5], [6]], field);
+      assertEq(images.map((image) => describe(image).bytes), [[5], [6]], field);
       assertEq(java.getField(field), null, field + ' is emptied once taken');
     }
   )");

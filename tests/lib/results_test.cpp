@@ -12,15 +12,6 @@ class Results : public ImageFixture {
   void SetUp() override {
     ImageFixture::SetUp();
     eval(R"JS(
-      // A JS value with every image host object replaced by its numbers and bytes.
-      globalThis.plain = (v) => {
-        if (Array.isArray(v)) return v.map(plain);
-        if (v === null || typeof v !== 'object') return v;
-        if (typeof v.release === 'function') return describe(v);
-        const out = {};
-        for (const k of Object.keys(v)) out[k] = plain(v[k]);
-        return out;
-      };
       // The result Java returns from the fixture `recipe`, as captureImageData gives it to JS.
       globalThis.convert = (...recipe) => {
         java.returns('captureImageDataCalledInJSI', ...recipe);
