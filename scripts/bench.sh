@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the plain (RelWithDebInfo) tree and runs the benchmark of the library's speed goals once per engine, printing
-# one table per engine (Hermes, then JavaScriptCore).
+# each engine's table as it ends, then one table with a column per engine.
 #   scripts/bench.sh [--engine hermes|jsc] [--short] [--check] [--only TEXT]
 #     --engine one engine only
 #     --short  one quick pass (seconds), as CI runs it
@@ -25,11 +25,21 @@ while (($#)); do
 done
 scripts/setup.sh
 scripts/build.sh plain
+runs=$(mktemp -d)
+trap 'rm -rf "$runs"' EXIT
 status=0
+merged=()
 for engine in "${engines[@]}"; do
   echo
   echo "## $engine"
   echo
-  ZEL_ENGINE=$engine build/bench/zel_bench "${args[@]}" || status=1
+  ZEL_ENGINE=$engine build/bench/zel_bench "${args[@]}" --rows "$runs/$engine" || status=1
+  [[ -s "$runs/$engine" ]] && merged+=("$engine=$runs/$engine")
 done
+if ((${#merged[@]})); then
+  echo
+  echo "## all engines"
+  echo
+  build/bench/zel_bench --merge "${merged[@]}"
+fi
 exit $status

@@ -98,14 +98,18 @@ jsi::Value ImageDataHostObject::get(jsi::Runtime& rt, const jsi::PropNameID& pro
     return jsi::Value(rt, view_->get());
   }
   if (name == "release") {
-    std::weak_ptr<ImageDataHostObject> self = weak_from_this();
-    return jsi::Function::createFromHostFunction(
-        rt, jsi::PropNameID::forUtf8(rt, "release"), 0,
-        [self](jsi::Runtime& r, const jsi::Value&, const jsi::Value*, size_t) -> jsi::Value {
-          zel::releaseDeferredValues(r);
-          if (auto image = self.lock()) image->release();
-          return jsi::Value::undefined();
-        });
+    if (!release_) {
+      std::weak_ptr<ImageDataHostObject> self = weak_from_this();
+      release_ = std::make_unique<zel::HeldValue<jsi::Function>>(
+          rt, jsi::Function::createFromHostFunction(
+                  rt, jsi::PropNameID::forUtf8(rt, "release"), 0,
+                  [self](jsi::Runtime& r, const jsi::Value&, const jsi::Value*, size_t) -> jsi::Value {
+                    zel::releaseDeferredValues(r);
+                    if (auto image = self.lock()) image->release();
+                    return jsi::Value::undefined();
+                  }));
+    }
+    return jsi::Value(rt, release_->get());
   }
   return jsi::Value::undefined();
 }
@@ -183,6 +187,7 @@ void ImageDataHostObject::borrowBytes(jsi::Runtime& rt, jsi::ArrayBuffer arrayBu
 void ImageDataHostObject::release() {
   bytes_.reset();
   view_.reset();
+  release_.reset();
 }
 
 jsi::Object ImageDataHostObject::toJsObject(jsi::Runtime& rt) const {

@@ -82,4 +82,8 @@ class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable
   // large bytes would cost the engine a collection. It shares the image's bytes, so holding it costs little. Never
   // copied to another image. (JS that makes the view refer back to the image keeps both alive until release().)
   std::unique_ptr<zel::HeldValue<facebook::jsi::ArrayBuffer>> view_;
+  // The function "release" gives, made at its first read and the same on every read until release(). It refers to
+  // this image weakly. Never copied to another image. (As for the view, JS that makes it refer back to the image
+  // keeps both alive until release().)
+  std::unique_ptr<zel::HeldValue<facebook::jsi::Function>> release_;
 };
