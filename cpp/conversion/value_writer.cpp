@@ -79,7 +79,7 @@ void ValueWriter::image(const ImageDataHostObject& image) {
 
 jsi::Value ValueWriter::imagesFrom(jsi::Runtime& rt, zel::ResultBuilder& builder, size_t first) const {
   if (first >= images_.size()) return jsi::Value::undefined();
-  jsi::Array list = builder.newList(rt);
+  jsi::Array list = builder.newList(rt, images_.size() - first);
   for (size_t i = first; i < images_.size(); ++i) list.setValueAtIndex(rt, i - first, images_[i].toJsObject(rt));
   return jsi::Value(rt, list);
 }

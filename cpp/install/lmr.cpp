@@ -76,7 +76,7 @@ jsi::Array takeCurrentImages(jsi::Runtime& rt, const zel::java::Member& field) {
   auto array = static_cast<jobjectArray>(images.get());
   const jsize count = array != nullptr ? jni.length(array) : 0;
   zel::ResultBuilder& builder = zel::RuntimeState::of(rt).results();
-  jsi::Array list = builder.newList(rt);
+  jsi::Array list = builder.newList(rt, static_cast<size_t>(count));
   for (jsize i = 0; i < count; ++i) {
     zel::LocalRef<jobject> image = jni.element(array, i);
     list.setValueAtIndex(rt, static_cast<size_t>(i),
