@@ -457,9 +457,9 @@ class NativeMaker final : public ResultMaker {
   std::vector<jsi::Value> stack_;                        // the values made so far of the value being made
 };
 
-bool interpretsJs(jsi::Runtime& rt) { return rt.description().find("Hermes") != std::string::npos; }
-
 }  // namespace
+
+bool jsiCallsBeatCompiledJs(jsi::Runtime& rt) { return rt.description().find("Hermes") != std::string::npos; }
 
 ShapeTable::ShapeTable(std::uint32_t slot) : slot_(slot) { nodes_.push_back({nullptr, false, 0, -1, kEmpty, {}}); }
 
@@ -524,7 +524,7 @@ const std::shared_ptr<TapeMemory>& TapeBuffer::memory() {
 }
 
 ResultBuilder::ResultBuilder(jsi::Runtime& rt) : lists_(listFunctions(rt)) {
-  if (interpretsJs(rt)) {
+  if (jsiCallsBeatCompiledJs(rt)) {
     maker_ = std::make_unique<NativeMaker>(rt);
   } else {
     maker_ = std::make_unique<CompiledMaker>(rt);

@@ -139,6 +139,9 @@ struct TapeSegment {
   }
 };
 
+// Whether JSI calls cost less than JS compiled by the engine: true on an engine that interprets JS (Hermes).
+bool jsiCallsBeatCompiledJs(facebook::jsi::Runtime& rt);
+
 // How a tape becomes a JS value on one engine (see result_builder.cpp).
 class ResultMaker;
 

@@ -152,20 +152,15 @@ ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& pl
     if (!image) place.fail("an image", "a host object of another kind");
     return ImageDataHostObject(*image);
   }
-  // A plain object, read by a function compiled once per runtime: one call into the engine for all six properties.
-  const zel::RuntimeState& state = zel::RuntimeState::of(rt);
-  const jsi::Value buffer = state.imageReader().call(rt, &value, size_t{1});
-  const double* numbers = state.imageNumbers();
-  const auto present = static_cast<unsigned>(numbers[5]);
-  if (numbers[6] >= 0)
-    place.property(zel::kImageNumberNames[static_cast<size_t>(numbers[6])]).number(buffer);  // raises
+  const zel::RuntimeState::PlainImage read = zel::RuntimeState::of(rt).readImage(rt, object);
+  if (read.wrong >= 0) place.property(zel::kImageNumberNames[read.wrong]).number(read.value);  // raises
   ImageDataHostObject image;
   std::int32_t* fields[] = {&image.width, &image.height, &image.stride, &image.format, &image.orientation};
   for (size_t i = 0; i < std::size(fields); ++i) {
-    if (present & (1u << i)) *fields[i] = zel::toInt32(numbers[i]);
+    if (read.present & (1u << i)) *fields[i] = zel::toInt32(read.numbers[i]);
   }
   // Held for as long as the image: a getter may return an ArrayBuffer that nothing else references.
-  if (present & 32u) image.borrowBytes(rt, place.property("buffer").arrayBuffer(buffer));
+  if (read.present & 32u) image.borrowBytes(rt, place.property("buffer").arrayBuffer(read.value));
   return image;
 }
 
