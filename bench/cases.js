@@ -3,8 +3,11 @@
 // Globals the driver adds: benchEmpty (an empty host function), benchJavaCall (a host function making one bare
 // static Java call), benchCopyPair (NewByteArray + SetByteArrayRegion of an ArrayBuffer, then malloc +
 // GetByteArrayRegion; the copies are freed by benchFreeCopies), benchBareRoundTrip (the JNI steps of an identity
-// processing call done bare, the result a host object owning its copy) and benchJson (the Java JSON text of the
-// 100-barcode result, as a JS string).
+// processing call done bare, the result a host object owning its copy), benchJson (the Java JSON text of the
+// 100-barcode result, as a JS string), and the bare steps of three more calls: benchBareUnknownAdapter (an adapter
+// looked up by a kept Java string, the empty image as a host object), benchBareBase64 (a plain image's properties
+// read by JSI, a Java image made and converted, the text made a JS string) and benchBareReleaseHolder (a host object
+// whose "release" is a function made once).
 (() => {
   const cases = {};
   let sink;  // the last result of a loop, so that no call is idle work
@@ -100,6 +103,35 @@
       for (let i = 0; i < n; i++) sink = benchEmpty(noImage);
     },
   };
+  cases.bareUnknownAdapter = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = benchBareUnknownAdapter('unknown-name');
+    },
+  };
+  cases.bareBase64NoImage = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = benchBareBase64(noImage);
+    },
+  };
+  const readImage = images['4k'];
+  cases.releaseRead = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = readImage.release;
+    },
+  };
+  cases.widthRead = {
+    run(n) {
+      let total = 0;
+      for (let i = 0; i < n; i++) total += readImage.width;
+      sink = total;
+    },
+  };
+  const releaseHolder = benchBareReleaseHolder();
+  cases.bareReleaseRead = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = releaseHolder.release;
+    },
+  };
   cases.javaCall = {
     run(n) {
       for (let i = 0; i < n; i++) sink = benchJavaCall();
@@ -139,6 +171,10 @@
                                                     b.qrCodeDetails.codewords.length === 44);
   check('3,000 mixed items', captureImageData(tiny, 'mixed3000').items.length === 3000);
   check('unknown adapter', isaGetImageData('unknown-name').width === 0);
-  check('base64 of no image', imageDataToBase64(noImage) === '');
+  check('base64 of no image', imageDataToBase64(noImage) === '' && benchBareBase64(noImage) === '');
+  check('bare unknown adapter', benchBareUnknownAdapter('unknown-name') !== undefined);
+  check('one release function per image', typeof readImage.release === 'function' &&
+                                              readImage.release === readImage.release &&
+                                              typeof releaseHolder.release === 'function');
   return cases;
 })();

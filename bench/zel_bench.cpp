@@ -1,5 +1,5 @@
 // The library's cost per call against what it costs at the least (floors) or what an app would otherwise do
-// (rivals), each as a ratio taken inside one run: the library on JavaScriptCore and an in-process JVM (without
+// (rivals), each as a ratio taken inside one run: the library on one engine (ZEL_ENGINE) and an in-process JVM (without
 // -Xcheck:jni), against a Java half whose bodies cost nothing (bench/java), with the floors made in this process by
 // host functions of its own that call JNI directly.
 //
@@ -9,10 +9,13 @@
 // both see the same machine. What a batch kept (images, byte copies) is released after the sample, untimed, and
 // the JS heap is collected before the next one.
 //
-//   zel_bench [--short] [--check] [--only TEXT]
+//   zel_bench [--short] [--check] [--only TEXT] [--rows FILE]
 //     --short  one quick pass (a short target, one sample per case): for CI, to keep the benchmark working
 //     --check  exit 1 when a goal is missed (without it the exit status is 0 whatever the figures)
 //     --only   only the figures whose label contains TEXT (to measure one again)
+//     --rows   also write the table's rows to FILE, for --merge
+//   zel_bench --merge ENGINE=FILE...
+//     one table of the runs written by --rows, a column per engine
 
 #include <jsi/jsi.h>
 
@@ -67,6 +70,10 @@ class Floors {
         floorClass_(GlobalRef<jclass>::adopt(env, vm.findClass("zelbench.BenchFloor"))),
         jsonClass_(GlobalRef<jclass>::adopt(env, vm.findClass("zelbench.BenchJson"))),
         imageClass_(GlobalRef<jclass>::adopt(env, vm.findClass("com.norvantic.core.basic_structures.ImageData"))),
+        adapterModuleClass_(GlobalRef<jclass>::adopt(
+            env, vm.findClass("com.norvantic.reactnativelib.core.ImageSourceAdapterModuleImpl"))),
+        imageUtilClass_(
+            GlobalRef<jclass>::adopt(env, vm.findClass("com.norvantic.reactnativelib.basicutils.ImageUtilKt"))),
         imageManager_(imageManager),
         nothing_(env->GetStaticMethodID(floorClass_.get(), "nothing", "()Ljava/lang/Object;")),
         json_(env->GetStaticMethodID(jsonClass_.get(), "barcodes", "()Ljava/lang/String;")),
@@ -75,7 +82,12 @@ class Floors {
         adjustBrightness_(env->GetMethodID(LocalRef<jclass>(env, env->GetObjectClass(imageManager)).get(),
                                            "adjustBrightnessCalledInJsi",
                                            "(Lcom/norvantic/core/basic_structures/ImageData;I)"
-                                           "Lcom/norvantic/core/basic_structures/ImageData;")) {
+                                           "Lcom/norvantic/core/basic_structures/ImageData;")),
+        getAdapter_(
+            env->GetStaticMethodID(adapterModuleClass_.get(), "getISA",
+                                   "(Ljava/lang/String;)Lcom/norvantic/core/basic_structures/ImageSourceAdapter;")),
+        toBase64_(env->GetStaticMethodID(imageUtilClass_.get(), "imageData2base64",
+                                         "(Lcom/norvantic/core/basic_structures/ImageData;)Ljava/lang/String;")) {
     zel::jvm::throwIfJavaException(env, "the bench's Java floors");
     const char* fields[] = {"width", "height", "stride", "format", "orientation"};
     for (size_t i = 0; i < std::size(fields); ++i) imageFields_[i] = env->GetFieldID(imageClass_.get(), fields[i], "I");
@@ -104,6 +116,23 @@ class Floors {
       if (count < 1 || !args[0].isObject() || !args[0].getObject(r).isArrayBuffer(r))
         throw jsi::JSError(r, "benchBareRoundTrip takes an ArrayBuffer");
       return bareRoundTrip(r, args[0].getObject(r).getArrayBuffer(r));
+    });
+    add(rt, "benchBareUnknownAdapter", 1,
+        [this](jsi::Runtime& r, const jsi::Value&, const jsi::Value* args, size_t count) {
+          if (count < 1 || !args[0].isString()) throw jsi::JSError(r, "benchBareUnknownAdapter takes a string");
+          return bareUnknownAdapter(r, args[0].getString(r).utf16(r));
+        });
+    for (const char* name : {"width", "height", "stride", "format", "orientation", "buffer"})
+      imageNames_.push_back(jsi::PropNameID::forAscii(rt, name));
+    add(rt, "benchBareBase64", 1, [this](jsi::Runtime& r, const jsi::Value&, const jsi::Value* args, size_t count) {
+      if (count < 1 || !args[0].isObject()) throw jsi::JSError(r, "benchBareBase64 takes an object");
+      return bareBase64(r, args[0].getObject(r));
+    });
+    bareRelease_.emplace(jsi::Function::createFromHostFunction(
+        rt, jsi::PropNameID::forAscii(rt, "release"), 0,
+        [](jsi::Runtime&, const jsi::Value&, const jsi::Value*, size_t) { return jsi::Value::undefined(); }));
+    add(rt, "benchBareReleaseHolder", 0, [this](jsi::Runtime& r, const jsi::Value&, const jsi::Value*, size_t) {
+      return jsi::Object::createFromHostObject(r, std::make_shared<ReleaseHolder>(*bareRelease_));
     });
     add(rt, "benchFreeCopies", 0, [this](jsi::Runtime&, const jsi::Value&, const jsi::Value*, size_t) {
       freeCopies();
@@ -179,6 +208,62 @@ class Floors {
     return jsi::Object::createFromHostObject(rt, std::move(host));
   }
 
+  // What isaGetImageData('unknown-name') must do at least: the name's text read, the Java string of a name used
+  // before (kept, as the library keeps those of the last names) handed out, the static lookup called, and the empty
+  // image it gives as a host object.
+  jsi::Value bareUnknownAdapter(jsi::Runtime& rt, const std::u16string& name) {
+    if (name != keptName_ || !keptString_) {
+      LocalRef<jstring> made(
+          env_, env_->NewString(reinterpret_cast<const jchar*>(name.data()), static_cast<jsize>(name.size())));
+      throwIfJava(rt, env_, "NewString");
+      keptString_ = GlobalRef<jstring>(env_, made.get());
+      keptName_ = name;
+    }
+    LocalRef<jstring> javaName(env_, static_cast<jstring>(env_->NewLocalRef(keptString_.get())));
+    LocalRef<jobject> adapter(env_,
+                              env_->CallStaticObjectMethod(adapterModuleClass_.get(), getAdapter_, javaName.get()));
+    throwIfJava(rt, env_, "getISA");
+    if (adapter) throw jsi::JSError(rt, "benchBareUnknownAdapter: the adapter exists");
+    return jsi::Object::createFromHostObject(rt, std::make_shared<BareImage>(nullptr));
+  }
+
+  // What imageDataToBase64 of a plain image without bytes must do at least: the image's properties read by JSI
+  // (each tested, then read), a Java ImageData made, the static conversion called and its text made a JS string.
+  jsi::Value bareBase64(jsi::Runtime& rt, const jsi::Object& object) {
+    jint fields[5] = {};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+      if (!object.hasProperty(rt, imageNames_[i])) continue;
+      const jsi::Value value = object.getProperty(rt, imageNames_[i]);
+      if (!value.isNumber()) throw jsi::JSError(rt, "benchBareBase64: not a number");
+      fields[i] = static_cast<jint>(value.getNumber());
+    }
+    if (object.hasProperty(rt, imageNames_[5])) throw jsi::JSError(rt, "benchBareBase64 takes no buffer");
+    LocalRef<jobject> image(env_, env_->NewObject(imageClass_.get(), newImage_, nullptr, fields[0], fields[1],
+                                                  fields[2], fields[3], fields[4], nullptr));
+    throwIfJava(rt, env_, "ImageData.<init>");
+    LocalRef<jstring> text(
+        env_, static_cast<jstring>(env_->CallStaticObjectMethod(imageUtilClass_.get(), toBase64_, image.get())));
+    throwIfJava(rt, env_, "imageData2base64");
+    const jsize length = text ? env_->GetStringLength(text.get()) : 0;  // null: no text
+    std::u16string chars(static_cast<size_t>(length), u'\0');
+    if (length > 0) env_->GetStringRegion(text.get(), 0, length, reinterpret_cast<jchar*>(chars.data()));
+    return jsi::String::createFromUtf16(rt, chars.data(), chars.size());
+  }
+
+  // A host object whose "release" is a function made once: what a read of an image's release must do at least.
+  // The function is the floors' own (the engine may destroy the holder on its collector thread).
+  class ReleaseHolder final : public jsi::HostObject {
+   public:
+    explicit ReleaseHolder(const jsi::Function& release) : release_(release) {}
+    jsi::Value get(jsi::Runtime& rt, const jsi::PropNameID& name) override {
+      if (name.utf8(rt) == "release") return jsi::Value(rt, release_);
+      return jsi::Value::undefined();
+    }
+
+   private:
+    const jsi::Function& release_;
+  };
+
   void freeCopies() {
     for (void* copy : copies_) std::free(copy);
     copies_.clear();
@@ -188,11 +273,19 @@ class Floors {
   GlobalRef<jclass> floorClass_;
   GlobalRef<jclass> jsonClass_;
   GlobalRef<jclass> imageClass_;
+  GlobalRef<jclass> adapterModuleClass_;
+  GlobalRef<jclass> imageUtilClass_;
   jobject imageManager_;  // kept by the session
   jmethodID nothing_;
   jmethodID json_;
   jmethodID newImage_;
   jmethodID adjustBrightness_;
+  jmethodID getAdapter_;
+  jmethodID toBase64_;
+  std::vector<jsi::PropNameID> imageNames_;
+  std::u16string keptName_;
+  GlobalRef<jstring> keptString_;
+  std::optional<jsi::Function> bareRelease_;
   jfieldID imageFields_[5] = {};
   jfieldID bytesField_ = nullptr;
   std::vector<void*> copies_;
@@ -277,22 +370,30 @@ std::vector<Figure> figures() {
   return {
       {"img.buffer.byteLength, 48 MiB image", "buffer48m", "buffer4k", "same read, 4 KiB image", Goal::kRatioAtMost,
        1.1, "read"},
-      {"adjustBrightness(img, 0) identity, 4 KiB", "identity4k", "copyPair4k", "JNI copy pair, 4 KiB",
-       Goal::kRatioAtMost, 1.1, "call", batchFor(k4)},
+      {"adjustBrightness(img, 0) identity, 4 KiB, vs its steps done bare", "identity4k", "bare4k",
+       "the same JNI steps and a host object, bare", Goal::kRatioAtMost, 1.1, "call", batchFor(k4)},
       {"adjustBrightness(img, 0) identity, 1080p RGBA", "identity1080p", "copyPair1080p", "JNI copy pair, 1080p RGBA",
        Goal::kRatioAtMost, 1.1, "call", batchFor(k1080p)},
       {"adjustBrightness(img, 0) identity, 48 MiB", "identity48m", "copyPair48m", "JNI copy pair, 48 MiB",
        Goal::kRatioAtMost, 1.1, "call", batchFor(k48m)},
-      {"captureImageData, 100 barcodes", "capture100", "json100", "Java JSON + JSON.parse", Goal::kRatioAtMost, 1.5,
+      {"captureImageData, 100 barcodes", "capture100", "json100", "Java JSON + JSON.parse", Goal::kRatioAtMost, 1.0,
        "capture"},
-      {"captureImageData, 3,000 mixed items", "capture3000", "", "", Goal::kRateAtLeast, 60000, "capture", 1'000'000,
+      {"captureImageData, 3,000 mixed items", "capture3000", "", "", Goal::kRateAtLeast, 150000, "capture", 1'000'000,
        3000},
-      {"isaGetImageData('unknown-name')", "isaUnknown", "emptyWithName", "empty host function", Goal::kRatioAtMost, 4,
-       "call"},
-      {"imageDataToBase64({width: 0})", "base64NoImage", "emptyWithObject", "empty host function", Goal::kRatioAtMost,
-       4, "call"},
-      {"adjustBrightness(img, 0) identity, 4 KiB, vs its steps done bare", "identity4k", "bare4k",
-       "the same JNI steps and a host object, bare", Goal::kNone, 0, "call", batchFor(k4)},
+      {"isaGetImageData('unknown-name')", "isaUnknown", "bareUnknownAdapter", "its JNI and JSI steps, bare",
+       Goal::kRatioAtMost, 1.25, "call"},
+      {"imageDataToBase64({width: 0})", "base64NoImage", "bareBase64NoImage", "its JNI and JSI steps, bare",
+       Goal::kRatioAtMost, 1.25, "call"},
+      {"img.release read", "releaseRead", "bareReleaseRead", "a kept function from a host object, bare",
+       Goal::kRatioAtMost, 1.25, "read"},
+      {"img.release read vs img.width read", "releaseRead", "widthRead", "img.width read", Goal::kRatioAtMost, 1.5,
+       "read"},
+      {"adjustBrightness(img, 0) identity, 4 KiB", "identity4k", "copyPair4k", "JNI copy pair, 4 KiB", Goal::kNone, 0,
+       "call", batchFor(k4)},
+      {"isaGetImageData('unknown-name') vs an empty host function", "isaUnknown", "emptyWithName",
+       "empty host function", Goal::kNone, 0, "call"},
+      {"imageDataToBase64({width: 0}) vs an empty host function", "base64NoImage", "emptyWithObject",
+       "empty host function", Goal::kNone, 0, "call"},
       {"bare static Java call from a host function", "javaCall", "empty", "empty host function", Goal::kNone, 0,
        "call"},
   };
@@ -368,27 +469,92 @@ Row measure(jsi::Runtime& rt, const jsi::Object& cases, const Figure& figure, co
   return row;
 }
 
-void printTable(const std::vector<Row>& rows) {
-  const char* headings[] = {"figure", "measured", "floor or rival", "ratio", "goal", "met?"};
-  auto cells = [](const Row& r) {
-    return std::vector<std::string>{r.figure, r.measured, r.floor, r.ratio, r.goal, r.met};
-  };
+void printTable(const std::vector<std::string>& headings, const std::vector<std::vector<std::string>>& rows) {
   std::vector<size_t> widths;
-  for (const char* h : headings) widths.push_back(std::strlen(h));
-  for (const Row& r : rows) {
-    std::vector<std::string> c = cells(r);
-    for (size_t i = 0; i < c.size(); ++i) widths[i] = std::max(widths[i], c[i].size());
+  for (const std::string& h : headings) widths.push_back(h.size());
+  for (const auto& r : rows) {
+    for (size_t i = 0; i < r.size(); ++i) widths[i] = std::max(widths[i], r[i].size());
   }
   auto line = [&](const std::vector<std::string>& c) {
     std::string out = "|";
     for (size_t i = 0; i < c.size(); ++i) out += " " + c[i] + std::string(widths[i] - c[i].size(), ' ') + " |";
     std::puts(out.c_str());
   };
-  line(std::vector<std::string>(std::begin(headings), std::end(headings)));
+  line(headings);
   std::vector<std::string> rule;
   for (size_t w : widths) rule.emplace_back(w, '-');
   line(rule);
-  for (const Row& r : rows) line(cells(r));
+  for (const auto& r : rows) line(r);
+}
+
+std::vector<std::string> cellsOf(const Row& r) { return {r.figure, r.measured, r.floor, r.ratio, r.goal, r.met}; }
+
+// Rows as lines of tab-separated cells, for --merge.
+void writeRows(const std::string& path, const std::vector<Row>& rows) {
+  std::ofstream out(path);
+  for (const Row& r : rows) {
+    std::vector<std::string> c = cellsOf(r);
+    for (size_t i = 0; i < c.size(); ++i) out << (i > 0 ? "\t" : "") << c[i];
+    out << "\n";
+  }
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::vector<std::string>> readRows(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells;
+    for (size_t start = 0;;) {
+      const size_t tab = line.find('\t', start);
+      cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    if (cells.size() == 6) rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+// One table of the runs of several engines (ENGINE=FILE each, written by --rows): a column per engine, each cell
+// the ratio (or the rate) with what it was taken from, and whether the goal was met.
+int mergeRuns(const std::vector<std::string>& runs) {
+  std::vector<std::string> headings = {"figure", "floor or rival", "goal"};
+  std::vector<std::vector<std::vector<std::string>>> tables;
+  for (const std::string& run : runs) {
+    const size_t equals = run.find('=');
+    if (equals == std::string::npos) throw std::runtime_error("--merge takes ENGINE=FILE, got " + run);
+    headings.push_back(run.substr(0, equals));
+    tables.push_back(readRows(run.substr(equals + 1)));
+  }
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& first : tables.front()) {
+    std::string floor = first[2];
+    if (const size_t open = floor.find(" ("); open != std::string::npos) floor = floor.substr(open + 2);
+    if (!floor.empty() && floor.back() == ')') floor.pop_back();
+    std::vector<std::string> row = {first[0], floor, first[4]};
+    for (const auto& table : tables) {
+      auto it = std::find_if(table.begin(), table.end(), [&](const auto& r) { return r[0] == first[0]; });
+      if (it == table.end()) {
+        row.emplace_back("-");
+        continue;
+      }
+      const auto& r = *it;
+      std::string measured = r[1].substr(0, r[1].find('/'));
+      std::string cell;
+      if (r[3] == "-") {
+        cell = r[1];
+      } else {
+        cell = r[3] + " (" + measured + " vs " + r[2].substr(0, r[2].find(" (")) + ")";
+      }
+      if (r[5] != "-") cell += r[5] == "yes" ? ", met" : ", MISSED";
+      row.push_back(cell);
+    }
+    rows.push_back(std::move(row));
+  }
+  printTable(headings, rows);
+  return 0;
 }
 
 // The runtime with the library installed by the bench's modules, the fixtures built and the floors added.
@@ -435,6 +601,15 @@ int main(int argc, char** argv) {
   Settings settings;
   bool check = false;
   std::string only;
+  std::string rowsFile;
+  if (argc >= 2 && std::strcmp(argv[1], "--merge") == 0) {
+    try {
+      return mergeRuns(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zel_bench: %s\n", e.what());
+      return 2;
+    }
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--short") {
@@ -443,8 +618,11 @@ int main(int argc, char** argv) {
       check = true;
     } else if (arg == "--only" && i + 1 < argc) {
       only = argv[++i];
+    } else if (arg == "--rows" && i + 1 < argc) {
+      rowsFile = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--short] [--check] [--only TEXT]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--short] [--check] [--only TEXT] [--rows FILE] | --merge ENGINE=FILE...\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -459,7 +637,10 @@ int main(int argc, char** argv) {
         "Median of %d sample(s) per case, each at least %s (a batch of calls timed as one); ratios taken in "
         "this run.\n\n",
         settings.samples, duration(settings.targetSeconds).c_str());
-    printTable(rows);
+    std::vector<std::vector<std::string>> cells;
+    for (const Row& r : rows) cells.push_back(cellsOf(r));
+    printTable({"figure", "measured", "floor or rival", "ratio", "goal", "met?"}, cells);
+    if (!rowsFile.empty()) writeRows(rowsFile, rows);
     const bool missed = std::any_of(rows.begin(), rows.end(), [](const Row& r) { return r.missed; });
     if (check && missed) {
       std::fprintf(stderr, "zel_bench --check: a goal was missed\n");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the plain (RelWithDebInfo) tree and runs the benchmarks:
-#   1. the library's speed goals once per engine (build/bench/zel_bench), a table per engine;
+#   1. the library's speed goals once per engine (build/bench/zel_bench), each engine's table as it ends, then one
+#      table with a column per engine;
 #   2. per engine, the soak of dropped images (build/bench/zel_soak: resident size at fixed iterations);
 #   3. the documents found in the project's document corpus (zeltest.DocumentCorpus, seed 19);
 #   4. the barcode corpus's cases (tests/real/corpus), printing their table of exact reads.
@@ -71,12 +72,20 @@ runs=$(mktemp -d)
 trap 'rm -rf "$runs"' EXIT
 status=0
 if ((figures)); then
+  merged=()
   for engine in "${engines[@]}"; do
     echo
     echo "## $engine"
     echo
-    ZEL_ENGINE=$engine build/bench/zel_bench "${args[@]}" || status=1
+    ZEL_ENGINE=$engine build/bench/zel_bench "${args[@]}" --rows "$runs/$engine" || status=1
+    [[ -s "$runs/$engine" ]] && merged+=("$engine=$runs/$engine")
   done
+  if ((${#merged[@]} > 1)); then
+    echo
+    echo "## all engines"
+    echo
+    build/bench/zel_bench --merge "${merged[@]}"
+  fi
 fi
 if ((soak)); then
   for engine in "${engines[@]}"; do

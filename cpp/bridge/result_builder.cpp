@@ -195,6 +195,27 @@ void appendQuoted(std::string& out, const char* key) {
   out += '"';
 }
 
+// `case N: o = {...}; break;`: the object of a shape from the values on the stack from `start` on and its numbers on
+// the tape from `j` on.
+std::string caseSource(const ShapeCase& shape) {
+  std::string source = "            case " + std::to_string(shape.shape) + ": o = {";
+  size_t values = 0;
+  size_t numbers = 0;
+  for (size_t i = 0; i < shape.keys.size(); ++i) {
+    const ShapeKey& key = shape.keys[i];
+    if (i > 0) source += ", ";
+    // "__proto__": in a literal would set the prototype; a computed key defines a property of that name.
+    const bool computed = std::strcmp(key.name, "__proto__") == 0;
+    if (computed) source += '[';
+    appendQuoted(source, key.name);
+    if (computed) source += ']';
+    source += key.number ? ": tape[j + " + std::to_string(numbers++) + ']'
+                         : ": stack[start + " + std::to_string(values++) + ']';
+  }
+  source += "}; break;\n";
+  return source;
+}
+
 }  // namespace
 
 // The tape's memory, which JS sees through a Float64Array. The engine may free it on any thread; it holds no JS value.
@@ -209,6 +230,237 @@ class TapeMemory final : public jsi::MutableBuffer {
   std::unique_ptr<double[]> entries_;
   size_t size_;
 };
+
+// How a tape becomes a value: the builder's cases are added as shapes are met, then values are made step by step
+// (see ResultBuilder::step).
+class ResultMaker {
+ public:
+  virtual ~ResultMaker() = default;
+  virtual void addCases(const ShapeCases& cases) = 0;
+  virtual jsi::Value newState(jsi::Runtime& rt, const jsi::Function& makeState) = 0;
+  virtual jsi::Value step(jsi::Runtime& rt, TapeSegment& segment, size_t fromEntry, size_t fromUnit,
+                          const jsi::Value& images, const jsi::Value& state) = 0;
+  // The value is over; `live` are the tapes' memories kept for the next one.
+  virtual void ended(const std::vector<const TapeMemory*>& live) = 0;
+};
+
+namespace {
+
+// Makes values by one call of a JS function compiled from the shapes met: on an engine that compiles JS to machine
+// code this costs a fraction of what a JSI call per property costs.
+class CompiledMaker final : public ResultMaker {
+ public:
+  explicit CompiledMaker(jsi::Runtime& rt)
+      : float64Array_(rt.global().getPropertyAsFunction(rt, "Float64Array")), builtIns_(builtInsOf(rt)) {}
+
+  void addCases(const ShapeCases& cases) override {
+    for (const ShapeCase& shape : cases) cases_ += caseSource(shape);
+    if (!cases.empty()) casesChanged_ = true;
+  }
+
+  jsi::Value newState(jsi::Runtime& rt, const jsi::Function& makeState) override { return makeState.call(rt); }
+
+  jsi::Value step(jsi::Runtime& rt, TapeSegment& segment, size_t fromEntry, size_t fromUnit, const jsi::Value& images,
+                  const jsi::Value& state) override {
+    if (casesChanged_) {
+      std::string source = kBuilderHead;
+      source += cases_;
+      source += kBuilderTail;
+      source += arrayCases();
+      source += kBuilderEnd;
+      jsi::Function make = evaluateFunction(rt, source.c_str(), "zel-results.js");
+      builder_.emplace(make.call(rt, static_cast<const jsi::Value*>(builtIns_.data()), builtIns_.size())
+                           .asObject(rt)
+                           .asFunction(rt));
+      casesChanged_ = false;
+    }
+    const TextBuffer& text = segment.text;
+    const jsi::Value args[] = {
+        jsi::Value(rt, viewOf(rt, segment.tape)),
+        jsi::Value(static_cast<double>(fromEntry)),
+        jsi::Value(static_cast<double>(segment.tape.size())),
+        jsi::String::createFromUtf16(rt, text.size() > fromUnit ? text.data() + fromUnit : u"", text.size() - fromUnit),
+        jsi::Value(rt, images),
+        jsi::Value(rt, state),
+    };
+    return builder_->call(rt, args, std::size(args));
+  }
+
+  void ended(const std::vector<const TapeMemory*>& live) override {
+    // Views of memory the tapes gave back go: JS frees the memory once the view is collected.
+    std::erase_if(
+        views_, [&](const auto& view) { return std::find(live.begin(), live.end(), view.first.get()) == live.end(); });
+  }
+
+ private:
+  const jsi::Value& viewOf(jsi::Runtime& rt, TapeBuffer& tape) {
+    const std::shared_ptr<TapeMemory>& memory = tape.memory();
+    for (const auto& [viewed, view] : views_) {
+      if (viewed == memory) return view;
+    }
+    views_.emplace_back(memory, float64Array_.callAsConstructor(rt, jsi::ArrayBuffer(rt, memory)));
+    return views_.back().second;
+  }
+
+  jsi::Function float64Array_;
+  std::vector<jsi::Value> builtIns_;  // what the builder calls (see kBuilderHead)
+  std::string cases_;                 // the builder's cases, one per shape met
+  bool casesChanged_ = true;          // the builder is made again before it runs
+  std::optional<jsi::Function> builder_;
+  std::vector<std::pair<std::shared_ptr<TapeMemory>, jsi::Value>> views_;  // Float64Arrays of the tapes
+};
+
+// Makes values natively, a JSI call per object, property and element: on an engine that interprets JS (Hermes) this
+// costs a fraction of what the compiled builder costs there. Objects and arrays are filled while they have no
+// prototype, so that no inherited accessor or setter can take a property or an index, then given the built-in
+// prototype taken when the runtime first used the library.
+class NativeMaker final : public ResultMaker {
+ public:
+  explicit NativeMaker(jsi::Runtime& rt)
+      : objectPrototype_(rt.global().getPropertyAsObject(rt, "Object").getProperty(rt, "prototype")),
+        arrayPrototype_(rt.global().getPropertyAsObject(rt, "Array").getProperty(rt, "prototype")) {}
+
+  void addCases(const ShapeCases& cases) override { pending_.insert(pending_.end(), cases.begin(), cases.end()); }
+
+  jsi::Value newState(jsi::Runtime& rt, const jsi::Function&) override { return jsi::Object(rt); }
+
+  jsi::Value step(jsi::Runtime& rt, TapeSegment& segment, size_t fromEntry, size_t fromUnit, const jsi::Value& images,
+                  const jsi::Value&) override {
+    takePending(rt);
+    const double* tape = segment.tape.data();
+    const size_t count = segment.tape.size();
+    const char16_t* text = segment.text.data();
+    size_t at = fromUnit;
+    std::optional<jsi::Array> imageList;
+    if (images.isObject()) imageList.emplace(images.getObject(rt).getArray(rt));
+    size_t image = 0;
+    const jsi::Value null = jsi::Value::null();
+    for (size_t i = fromEntry; i < count; ++i) {
+      const double entry = tape[i];
+      const auto code = static_cast<std::uint32_t>(entry);
+      switch (static_cast<Tape>(code & 15)) {
+        case Tape::kNumber:
+          stack_.emplace_back(tape[++i]);
+          break;
+        case Tape::kString: {
+          const auto length = static_cast<size_t>(tape[++i]);
+          stack_.emplace_back(jsi::String::createFromUtf16(rt, text + at, length));
+          at += length;
+          break;
+        }
+        case Tape::kTrue:
+          stack_.emplace_back(true);
+          break;
+        case Tape::kFalse:
+          stack_.emplace_back(false);
+          break;
+        case Tape::kUndefined:
+          stack_.emplace_back();
+          break;
+        case Tape::kBigInt: {
+          const auto length = static_cast<size_t>(tape[++i]);
+          stack_.emplace_back(jsi::BigInt::fromInt64(rt, digitsToInt64(text + at, length)));
+          at += length;
+          break;
+        }
+        case Tape::kImage:
+          if (!imageList) throw Error("A result names an image it was not given");
+          stack_.push_back(imageList->getValueAtIndex(rt, image++));
+          break;
+        case Tape::kObject: {
+          const size_t shape = code >> 4;
+          if (shape >= shapes_.size() || !shapes_[shape])
+            throw Error("A result names a shape the builder does not know");
+          const size_t start = stack_.size() - static_cast<size_t>(tape[i + 1]);
+          const double* numbers = tape + i + 3;
+          jsi::Object object = jsi::Object::create(rt, null);
+          size_t value = start;
+          for (const Key& key : *shapes_[shape]) {
+            if (key.number) {
+              object.setProperty(rt, key.name, *numbers++);
+            } else {
+              object.setProperty(rt, key.name, stack_[value++]);
+            }
+          }
+          object.setPrototype(rt, objectPrototype_);
+          i += 2 + static_cast<size_t>(tape[i + 2]);
+          replaceTop(start, std::move(object));
+          break;
+        }
+        case Tape::kMap: {
+          const size_t start = stack_.size() - 2 * static_cast<size_t>(tape[++i]);
+          jsi::Object object = jsi::Object::create(rt, null);
+          // Without a prototype, a "__proto__" key is a property like any other; a repeated key keeps its place.
+          for (size_t k = start; k < stack_.size(); k += 2)
+            object.setProperty(rt, stack_[k].getString(rt), stack_[k + 1]);
+          object.setPrototype(rt, objectPrototype_);
+          replaceTop(start, std::move(object));
+          break;
+        }
+        case Tape::kArray: {
+          const auto length = static_cast<size_t>(tape[++i]);
+          const size_t start = stack_.size() - length;
+          jsi::Array array(rt, length);
+          if (length > 0) {
+            array.setPrototype(rt, null);
+            for (size_t k = 0; k < length; ++k) array.setValueAtIndex(rt, k, stack_[start + k]);
+            array.setPrototype(rt, arrayPrototype_);
+          }
+          replaceTop(start, std::move(array));
+          break;
+        }
+        default:
+          throw Error("A result's tape has an entry the builder does not know");
+      }
+    }
+    if (stack_.empty()) return jsi::Value::undefined();
+    return jsi::Value(rt, stack_.front());
+  }
+
+  void ended(const std::vector<const TapeMemory*>&) override { stack_.clear(); }
+
+ private:
+  struct Key {
+    jsi::PropNameID name;
+    bool number;
+  };
+
+  // The values from `start` on become `value`.
+  void replaceTop(size_t start, jsi::Object value) {
+    stack_.resize(start);
+    stack_.emplace_back(std::move(value));
+  }
+
+  static std::int64_t digitsToInt64(const char16_t* digits, size_t length) {
+    // Written by ValueWriter::bigint from an int64: a sign and decimal digits, in range. Unsigned arithmetic, so
+    // that the most negative value wraps into place.
+    const bool negative = length > 0 && digits[0] == u'-';
+    std::uint64_t value = 0;
+    for (size_t k = negative ? 1 : 0; k < length; ++k)
+      value = value * 10 + static_cast<std::uint64_t>(digits[k] - u'0');
+    return static_cast<std::int64_t>(negative ? 0 - value : value);
+  }
+
+  // Names made on the JS thread, before the first step that needs them.
+  void takePending(jsi::Runtime& rt) {
+    for (const ShapeCase& shape : pending_) {
+      if (shapes_.size() <= shape.shape) shapes_.resize(shape.shape + 1);
+      std::vector<Key>& keys = shapes_[shape.shape].emplace();
+      for (const ShapeKey& key : shape.keys) keys.push_back({jsi::PropNameID::forAscii(rt, key.name), key.number});
+    }
+    pending_.clear();
+  }
+
+  jsi::Value objectPrototype_;
+  jsi::Value arrayPrototype_;
+  ShapeCases pending_;                                   // shapes whose names are not made yet
+  std::vector<std::optional<std::vector<Key>>> shapes_;  // the keys of each shape met, by shape number
+  std::vector<jsi::Value> stack_;                        // the values made so far of the value being made
+};
+
+}  // namespace
+
+bool jsiCallsBeatCompiledJs(jsi::Runtime& rt) { return rt.description().find("Hermes") != std::string::npos; }
 
 ShapeTable::ShapeTable(std::uint32_t slot) : slot_(slot) { nodes_.push_back({nullptr, false, 0, -1, kEmpty, {}}); }
 
@@ -235,29 +487,16 @@ std::uint32_t ShapeTable::shapeOf(Node node) {
   return static_cast<std::uint32_t>(entry.shape);
 }
 
-std::string ShapeTable::takeNewCases() {
-  std::string source;
+ShapeCases ShapeTable::takeNewCases() {
+  ShapeCases cases;
   for (; made_ < shapes_.size(); ++made_) {
     const Node shape = shapes_[made_];
-    std::vector<Node> keys;
-    for (Node n = shape; n != kEmpty; n = nodes_[n].parent) keys.push_back(n);
-    source += "            case " + std::to_string(nodes_[shape].shape) + ": o = {";
-    size_t values = 0;
-    size_t numbers = 0;
-    for (size_t i = 0; i < keys.size(); ++i) {
-      const Entry& key = nodes_[keys[keys.size() - 1 - i]];
-      if (i > 0) source += ", ";
-      // "__proto__": in a literal would set the prototype; a computed key defines a property of that name.
-      const bool computed = std::strcmp(key.key, "__proto__") == 0;
-      if (computed) source += '[';
-      appendQuoted(source, key.key);
-      if (computed) source += ']';
-      source += key.number ? ": tape[j + " + std::to_string(numbers++) + ']'
-                           : ": stack[start + " + std::to_string(values++) + ']';
-    }
-    source += "}; break;\n";
+    ShapeCase& made = cases.emplace_back();
+    made.shape = static_cast<std::uint32_t>(nodes_[shape].shape);
+    for (Node n = shape; n != kEmpty; n = nodes_[n].parent) made.keys.push_back({nodes_[n].key, nodes_[n].number});
+    std::reverse(made.keys.begin(), made.keys.end());
   }
-  return source;
+  return cases;
 }
 
 TapeBuffer::TapeBuffer() = default;
@@ -285,10 +524,12 @@ const std::shared_ptr<TapeMemory>& TapeBuffer::memory() {
   return memory_;
 }
 
-ResultBuilder::ResultBuilder(jsi::Runtime& rt)
-    : float64Array_(rt.global().getPropertyAsFunction(rt, "Float64Array")),
-      builtIns_(builtInsOf(rt)),
-      lists_(listFunctions(rt)) {
+ResultBuilder::ResultBuilder(jsi::Runtime& rt) : lists_(listFunctions(rt)) {
+  if (jsiCallsBeatCompiledJs(rt)) {
+    maker_ = std::make_unique<NativeMaker>(rt);
+  } else {
+    maker_ = std::make_unique<CompiledMaker>(rt);
+  }
   for (std::uint32_t slot = 0; slot < ShapeTable::kSlots; ++slot) shapes_.emplace_back(slot);
 }
 
@@ -313,26 +554,14 @@ void ResultBuilder::end() {
   main_.clear();
   main_.text.trim(kKeptUnits);
   main_.tape.trim(kKeptEntries);
+  std::vector<const TapeMemory*> live = {main_.tape.memoryIfAny()};
   for (auto& part : parts_) {
     part->clear();
     part->text.trim(kPartKeptUnits);
     part->tape.trim(kPartKeptEntries);
+    live.push_back(part->tape.memoryIfAny());
   }
-  // Views of memory the tapes gave back go: JS frees the memory once the view is collected.
-  std::erase_if(views_, [&](const auto& view) {
-    if (view.first.get() == main_.tape.memoryIfAny()) return false;
-    return std::none_of(parts_.begin(), parts_.end(),
-                        [&](const auto& part) { return view.first.get() == part->tape.memoryIfAny(); });
-  });
-}
-
-const jsi::Value& ResultBuilder::viewOf(jsi::Runtime& rt, TapeBuffer& tape) {
-  const std::shared_ptr<TapeMemory>& memory = tape.memory();
-  for (const auto& [viewed, view] : views_) {
-    if (viewed == memory) return view;
-  }
-  views_.emplace_back(memory, float64Array_.callAsConstructor(rt, jsi::ArrayBuffer(rt, memory)));
-  return views_.back().second;
+  maker_->ended(live);
 }
 
 void ResultBuilder::abandon() { end(); }
@@ -342,7 +571,7 @@ jsi::Value ResultBuilder::build(jsi::Runtime& rt, const jsi::Value& images) {
   return step(rt, main_, 0, 0, images, jsi::Value::undefined(), true);
 }
 
-jsi::Value ResultBuilder::newState(jsi::Runtime& rt) { return lists_[2].call(rt); }
+jsi::Value ResultBuilder::newState(jsi::Runtime& rt) { return maker_->newState(rt, lists_[2]); }
 
 jsi::Array ResultBuilder::newList(jsi::Runtime& rt, size_t length) {
   return lists_[0].call(rt, static_cast<double>(length)).asObject(rt).asArray(rt);
@@ -352,10 +581,8 @@ jsi::Array ResultBuilder::toArray(jsi::Runtime& rt, const jsi::Array& list) {
   return lists_[1].call(rt, list).asObject(rt).asArray(rt);
 }
 
-void ResultBuilder::addCases(const std::string& cases) {
-  if (cases.empty()) return;
-  cases_ += cases;
-  casesChanged_ = true;
+void ResultBuilder::addCases(const ShapeCases& cases) {
+  if (!cases.empty()) maker_->addCases(cases);
 }
 
 jsi::Value ResultBuilder::step(jsi::Runtime& rt, TapeSegment& segment, size_t fromEntry, size_t fromUnit,
@@ -368,29 +595,7 @@ jsi::Value ResultBuilder::step(jsi::Runtime& rt, TapeSegment& segment, size_t fr
     }
   } ending{*this, last};
   addCases(shapes_[0].takeNewCases());  // the JS thread's own table
-  if (casesChanged_) {
-    std::string source = kBuilderHead;
-    source += cases_;
-    source += kBuilderTail;
-    source += arrayCases();
-    source += kBuilderEnd;
-    jsi::Function make = rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(std::move(source)), "zel-results.js")
-                             .asObject(rt)
-                             .asFunction(rt);
-    builder_.emplace(
-        make.call(rt, static_cast<const jsi::Value*>(builtIns_.data()), builtIns_.size()).asObject(rt).asFunction(rt));
-    casesChanged_ = false;
-  }
-  const TextBuffer& text = segment.text;
-  const jsi::Value args[] = {
-      jsi::Value(rt, viewOf(rt, segment.tape)),
-      jsi::Value(static_cast<double>(fromEntry)),
-      jsi::Value(static_cast<double>(segment.tape.size())),
-      jsi::String::createFromUtf16(rt, text.size() > fromUnit ? text.data() + fromUnit : u"", text.size() - fromUnit),
-      jsi::Value(rt, images),
-      jsi::Value(rt, state),
-  };
-  return builder_->call(rt, args, std::size(args));
+  return maker_->step(rt, segment, fromEntry, fromUnit, images, state);
 }
 
 }  // namespace zel

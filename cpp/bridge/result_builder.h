@@ -48,6 +48,18 @@ enum class Tape : std::uint8_t {
   kArray = 10,
 };
 
+// One key of a shape: the library's own name, and whether its value is a number (carried by the object's entry).
+struct ShapeKey {
+  const char* name;
+  bool number;
+};
+// A shape met for the first time: its number, and its keys in order.
+struct ShapeCase {
+  std::uint32_t shape;
+  std::vector<ShapeKey> keys;
+};
+using ShapeCases = std::vector<ShapeCase>;
+
 // The shapes of objects met so far: a tree of keys from an empty object, each node a shape once an object ends there.
 // Keys are the library's own names, strings with static storage: their addresses tell them apart. A key's value is
 // either a number, which the object's own entry carries, or any other value, taken from those made before. Each thread
@@ -63,10 +75,9 @@ class ShapeTable {
   Node withKey(Node node, const char* key, bool number);
   // The shape number of the objects with `node`'s keys.
   std::uint32_t shapeOf(Node node);
-  // The builder's cases for the shapes met since the last call, `case N: o = {...}; break;` each, which make the
-  // object from the values on the stack from `start` on and its numbers on the tape from `j` on. Only the thread
-  // that writes with this table calls it.
-  std::string takeNewCases();
+  // The shapes met since the last call, for the builder to make objects of. Only the thread that writes with this
+  // table calls it.
+  ShapeCases takeNewCases();
 
  private:
   struct Entry {
@@ -104,6 +115,7 @@ class TapeBuffer {
   // Frees the memory when it holds more than `entries`.
   void trim(size_t entries);
   size_t size() const { return size_; }
+  const double* data() const { return entries_; }
   // The memory, replaced when the tape grows.
   const std::shared_ptr<TapeMemory>& memory();
   const TapeMemory* memoryIfAny() const { return memory_.get(); }
@@ -127,6 +139,17 @@ struct TapeSegment {
   }
 };
 
+// Whether JSI calls cost less than JS compiled by the engine: true on an engine that interprets JS (Hermes).
+bool jsiCallsBeatCompiledJs(facebook::jsi::Runtime& rt);
+
+// How a tape becomes a JS value on one engine (see result_builder.cpp).
+class ResultMaker;
+
+// Writes values as tapes and makes them, in the way that is fastest on the runtime's engine, chosen once: by a JS
+// function compiled from the shapes met (engines that compile JS to machine code), or natively by JSI calls
+// (Hermes, where JSI calls cost less than interpreted JS). Either way every object and array is made with the
+// built-ins' prototypes of the runtime's first use and its own data properties, and no accessor, setter or proxy a
+// script put on a prototype runs.
 class ResultBuilder {
  public:
   explicit ResultBuilder(facebook::jsi::Runtime& rt);
@@ -157,22 +180,16 @@ class ResultBuilder {
   facebook::jsi::Array toArray(facebook::jsi::Runtime& rt, const facebook::jsi::Array& list);
   // Adds cases taken from a slot's table on another thread (ShapeTable::takeNewCases): made before the first step
   // that needs them, and never dropped (the table will not give them again).
-  void addCases(const std::string& cases);
+  void addCases(const ShapeCases& cases);
 
   // Ends the value without making it (after an error).
   void abandon();
 
  private:
   void end();
-  const facebook::jsi::Value& viewOf(facebook::jsi::Runtime& rt, TapeBuffer& tape);
 
-  facebook::jsi::Function float64Array_;
-  std::vector<facebook::jsi::Value> builtIns_;    // what the builder calls (see result_builder.cpp)
   std::array<facebook::jsi::Function, 3> lists_;  // makes a list, makes a list an array, makes a state
-  std::string cases_;                             // the builder's cases, one per shape met
-  bool casesChanged_ = true;                      // the builder is made again before it runs
-  std::optional<facebook::jsi::Function> builder_;
-  std::vector<std::pair<std::shared_ptr<TapeMemory>, facebook::jsi::Value>> views_;  // Float64Arrays of the tapes
+  std::unique_ptr<ResultMaker> maker_;
   TapeSegment main_;
   std::vector<std::unique_ptr<TapeSegment>> parts_;
   std::vector<ShapeTable> shapes_;

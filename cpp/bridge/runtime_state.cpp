@@ -1,5 +1,6 @@
 #include "bridge/runtime_state.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -145,8 +146,44 @@ void ReleaseQueue::close() noexcept {
   drain();
 }
 
-RuntimeState::RuntimeState(jsi::Runtime& rt)
-    : imageNumbers_(std::make_shared<ImageNumbers>()), imageReader_(makeImageReader(rt, imageNumbers_)), results_(rt) {}
+RuntimeState::RuntimeState(jsi::Runtime& rt) : results_(rt) {
+  if (jsiCallsBeatCompiledJs(rt)) {
+    for (const char* name : kImageNumberNames) imageNames_.push_back(jsi::PropNameID::forAscii(rt, name));
+    imageNames_.push_back(jsi::PropNameID::forAscii(rt, "buffer"));
+  } else {
+    imageNumbers_ = std::make_shared<ImageNumbers>();
+    imageReader_.emplace(makeImageReader(rt, imageNumbers_));
+  }
+}
+
+RuntimeState::PlainImage RuntimeState::readImage(jsi::Runtime& rt, const jsi::Object& object) const {
+  PlainImage image;
+  if (imageReader_) {
+    image.value = imageReader_->call(rt, object);
+    // Read once the function has returned: a getter may call the library, and so the function, again.
+    const auto* numbers = reinterpret_cast<const double*>(imageNumbers_->data());
+    std::copy(numbers, numbers + std::size(image.numbers), image.numbers);
+    image.present = static_cast<unsigned>(numbers[5]);
+    image.wrong = static_cast<int>(numbers[6]);
+    return image;
+  }
+  for (size_t i = 0; i < std::size(image.numbers); ++i) {
+    if (!object.hasProperty(rt, imageNames_[i])) continue;
+    jsi::Value value = object.getProperty(rt, imageNames_[i]);
+    image.present |= 1u << i;
+    if (!value.isNumber()) {
+      image.wrong = static_cast<int>(i);
+      image.value = std::move(value);
+      return image;
+    }
+    image.numbers[i] = value.getNumber();
+  }
+  if (object.hasProperty(rt, imageNames_.back())) {
+    image.present |= 32u;
+    image.value = object.getProperty(rt, imageNames_.back());
+  }
+  return image;
+}
 
 void RuntimeState::anchor(jsi::Runtime& rt, const std::shared_ptr<RuntimeState>& self) {
   runtime_ = &rt;
@@ -155,8 +192,6 @@ void RuntimeState::anchor(jsi::Runtime& rt, const std::shared_ptr<RuntimeState>&
   std::lock_guard lock(anchored.mutex);
   anchored.states.insert_or_assign(&rt, self);
 }
-
-const double* RuntimeState::imageNumbers() const { return reinterpret_cast<const double*>(imageNumbers_->data()); }
 
 RuntimeState::~RuntimeState() {
   if (anchor_) {

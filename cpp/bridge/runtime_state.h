@@ -11,6 +11,7 @@
 #include <jsi/jsi.h>
 
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -65,11 +66,15 @@ class RuntimeState {
 
   const std::shared_ptr<ReleaseQueue>& releases() const { return releases_; }
 
-  // Reads a plain JS image in one call: (object) => its "buffer" (see runtime_state.cpp). The numbers it read are
-  // at imageNumbers(): those of kImageNumberNames, then the mask of the properties present ("buffer" is 32), then
-  // the index of the first one that was not a number (-1 for none; the function then returned that value).
-  const facebook::jsi::Function& imageReader() const { return imageReader_; }
-  const double* imageNumbers() const;
+  // Reads a plain JS image's properties in the order and the way the library always has: each of
+  // kImageNumberNames tested with `in`, then read, stopping at the first that holds no number; then "buffer".
+  struct PlainImage {
+    double numbers[std::size(kImageNumberNames)] = {};
+    unsigned present = 0;        // the mask of the properties present, in kImageNumberNames' order ("buffer" is 32)
+    int wrong = -1;              // the index of the first that was not a number (-1 for none)
+    facebook::jsi::Value value;  // that property's value, or else "buffer"'s
+  };
+  PlainImage readImage(facebook::jsi::Runtime& rt, const facebook::jsi::Object& object) const;
 
   // Makes the large values the library returns (see result_builder.h).
   ResultBuilder& results() { return results_; }
@@ -80,8 +85,11 @@ class RuntimeState {
   void anchor(facebook::jsi::Runtime& rt, const std::shared_ptr<RuntimeState>& self);
 
   std::shared_ptr<ReleaseQueue> releases_ = std::make_shared<ReleaseQueue>();
+  // Engines that compile JS read an image by one call of a function compiled once, which leaves the numbers in
+  // memory of the library's own; on the others JSI calls by names made once are faster.
   std::shared_ptr<facebook::jsi::MutableBuffer> imageNumbers_;
-  facebook::jsi::Function imageReader_;
+  std::optional<facebook::jsi::Function> imageReader_;
+  std::vector<facebook::jsi::PropNameID> imageNames_;  // kImageNumberNames, then "buffer"
   ResultBuilder results_;
   facebook::jsi::Runtime* runtime_ = nullptr;    // set with anchor_
   std::optional<facebook::jsi::Object> anchor_;  // the JS object of the Anchor that owns this state, if any

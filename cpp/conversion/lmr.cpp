@@ -85,8 +85,8 @@ jsi::Value writeItemsInParts(jsi::Runtime& rt, jobjectArray items, jsize count, 
     zel::TapeSegment* segment = nullptr;
     std::optional<core::ValueWriter> writer;
     std::exception_ptr error;
-    std::string cases;  // of the shapes the part met first
-    bool read = false;  // under `mutex`
+    zel::ShapeCases cases;  // of the shapes the part met first
+    bool read = false;      // under `mutex`
     bool casesAdded = false;
   };
   zel::ResultBuilder& builder = out.builder();

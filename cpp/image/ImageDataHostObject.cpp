@@ -100,14 +100,18 @@ jsi::Value ImageDataHostObject::get(jsi::Runtime& rt, const jsi::PropNameID& pro
     return view;
   }
   if (name == "release") {
-    std::weak_ptr<ImageDataHostObject> self = weak_from_this();
-    return jsi::Function::createFromHostFunction(
-        rt, jsi::PropNameID::forUtf8(rt, "release"), 0,
-        [self](jsi::Runtime& r, const jsi::Value& thisValue, const jsi::Value*, size_t) -> jsi::Value {
-          zel::releaseDeferredValues(r);
-          if (auto image = self.lock()) image->releaseFrom(r, thisValue);
-          return jsi::Value::undefined();
-        });
+    if (!release_) {
+      std::weak_ptr<ImageDataHostObject> self = weak_from_this();
+      release_ = std::make_unique<zel::HeldValue<jsi::Function>>(
+          rt, jsi::Function::createFromHostFunction(
+                  rt, jsi::PropNameID::forUtf8(rt, "release"), 0,
+                  [self](jsi::Runtime& r, const jsi::Value& thisValue, const jsi::Value*, size_t) -> jsi::Value {
+                    zel::releaseDeferredValues(r);
+                    if (auto image = self.lock()) image->releaseFrom(r, thisValue);
+                    return jsi::Value::undefined();
+                  }));
+    }
+    return jsi::Value(rt, release_->get());
   }
   return jsi::Value::undefined();
 }
@@ -150,20 +154,15 @@ ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& pl
     if (!image) place.fail("an image", "a host object of another kind");
     return ImageDataHostObject(*image);
   }
-  // A plain object, read by a function compiled once per runtime: one call into the engine for all six properties.
-  const zel::RuntimeState& state = zel::RuntimeState::of(rt);
-  const jsi::Value buffer = state.imageReader().call(rt, &value, size_t{1});
-  const double* numbers = state.imageNumbers();
-  const auto present = static_cast<unsigned>(numbers[5]);
-  if (numbers[6] >= 0)
-    place.property(zel::kImageNumberNames[static_cast<size_t>(numbers[6])]).number(buffer);  // raises
+  const zel::RuntimeState::PlainImage read = zel::RuntimeState::of(rt).readImage(rt, object);
+  if (read.wrong >= 0) place.property(zel::kImageNumberNames[read.wrong]).number(read.value);  // raises
   ImageDataHostObject image;
   std::int32_t* fields[] = {&image.width, &image.height, &image.stride, &image.format, &image.orientation};
   for (size_t i = 0; i < std::size(fields); ++i) {
-    if (present & (1u << i)) *fields[i] = zel::toInt32(numbers[i]);
+    if (read.present & (1u << i)) *fields[i] = zel::toInt32(read.numbers[i]);
   }
   // Held for as long as the image: a getter may return an ArrayBuffer that nothing else references.
-  if (present & 32u) image.borrowBytes(rt, place.property("buffer").arrayBuffer(buffer));
+  if (read.present & 32u) image.borrowBytes(rt, place.property("buffer").arrayBuffer(read.value));
   return image;
 }
 
@@ -185,6 +184,7 @@ void ImageDataHostObject::borrowBytes(jsi::Runtime& rt, jsi::ArrayBuffer arrayBu
 void ImageDataHostObject::release() {
   bytes_.reset();
   view_.reset();
+  release_.reset();
 }
 
 bool ImageDataHostObject::ownsBytes() const { return dynamic_cast<const OwnedBytes*>(bytes_.get()) != nullptr; }

@@ -89,4 +89,8 @@ class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable
   // that JS dropped go at one collection, the bytes with them. Never copied to another image.
   std::unique_ptr<zel::HeldValue<facebook::jsi::WeakObject>> view_;
   bool reported_ = false;  // the engine was told of this image's bytes
+  // The function "release" gives, made at its first read and the same on every read until release(). It refers to
+  // this image weakly. Never copied to another image. (JS that makes it refer back to the image keeps both alive
+  // until release().)
+  std::unique_ptr<zel::HeldValue<facebook::jsi::Function>> release_;
 };

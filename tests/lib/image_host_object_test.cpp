@@ -123,6 +123,22 @@ TEST_F(ImageHostObject, ViewsOutliveReleaseAndCollection) {
   )js");
 }
 
+// "release" is one function per image, read after read, that releases its own image even when called on its own.
+TEST_F(ImageHostObject, ReleaseIsOneFunctionPerImage) {
+  eval(R"js(
+    const image = newImage();
+    const release = image.release;
+    gc();
+    assertEq(image.release === release, true);
+    const copy = newImage();
+    assertEq(copy.release === release, false);
+    release();
+    assertEq([image.bufferSize, copy.bufferSize], [0, 12]);
+    copy.release.call(undefined);
+    assertEq(copy.bufferSize, 0);
+  )js");
+}
+
 TEST_F(ImageHostObject, WritingBufferBorrowsTheArrayBuffer) {
   eval(R"js(
     const image = newImage();
