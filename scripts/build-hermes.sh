@@ -77,7 +77,7 @@ if [[ ! -f "$dir/src/.unpacked" ]]; then
   touch "$dir/src/.unpacked"
 fi
 
-jobs="${ZEL_HERMES_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}"
+jobs="${ZEL_JOBS:-$(nproc)}"
 say "configuring (Release) in $dir/build"
 # The tools stay on: the build compiles the engine's own bytecode with its hermesc.
 cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree: scripts/build.sh [plain|asan]
+# Configures and builds one build tree: scripts/build.sh [plain|asan]   (ZEL_JOBS: parallel jobs, default all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-plain}
@@ -13,4 +13,4 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S . -B "$dir" "${generator[@]}" "${flags[@]}"
 fi
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "${ZEL_JOBS:-$(nproc)}"

@@ -7,5 +7,5 @@ for kind in plain asan; do
   scripts/build.sh "$kind"
   dir=build; [ "$kind" = asan ] && dir=build-asan
   echo "== tests: $kind build"
-  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600
+  ctest --test-dir "$dir" --output-on-failure -j "${ZEL_JOBS:-$(nproc)}" --timeout 600
 done

@@ -4,17 +4,27 @@
 
 #include <jni.h>
 
+#include <type_traits>
+
 #include "bridge/jni_calls.h"
 #include "bridge/registry.h"
 
 namespace zel {
 
-// Where AttachCurrentThread writes the thread's environment: Android's jni.h takes a JNIEnv**, the JDK's a void**.
-#ifdef __ANDROID__
-inline JNIEnv** attachedEnvSlot(JNIEnv** env) { return env; }
-#else
-inline void** attachedEnvSlot(JNIEnv** env) { return reinterpret_cast<void**>(env); }
-#endif
+namespace detail {
+template <typename Method>
+struct FirstParameter;
+template <typename R, typename C, typename P, typename... Rest>
+struct FirstParameter<R (C::*)(P, Rest...)> {
+  using type = P;
+};
+}  // namespace detail
+
+// Where AttachCurrentThread(AsDaemon) writes the thread's environment, of the type the jni.h included declares:
+// Android's takes a JNIEnv**, the JDK's a void** (whatever the target, Android's header may be the one found).
+using AttachSlot = detail::FirstParameter<decltype(&JavaVM::AttachCurrentThread)>::type;
+static_assert(std::is_same_v<AttachSlot, detail::FirstParameter<decltype(&JavaVM::AttachCurrentThreadAsDaemon)>::type>);
+inline AttachSlot attachedEnvSlot(JNIEnv** env) { return reinterpret_cast<AttachSlot>(env); }
 
 class JavaEnv {
  public:

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "bridge/java_names.h"
 #include "bridge/jni_calls.h"
@@ -19,14 +20,38 @@ jclass jclzNVRect = nullptr;
 namespace zel::registry {
 namespace {
 
-// Guards every reference above (but gJvm, written once at load) and the class loader. Held only around reference
-// operations, never across a call into Java.
-std::mutex gMutex;
-jobject gClassLoader = nullptr;
+// What the exports keep besides the slots above. Never destroyed: a Java thread may register a module while the
+// process exits.
+struct Registry {
+  // Guards every reference above (but gJvm, written once at load) and everything here. Held only around reference
+  // operations, never across a call into Java.
+  std::mutex mutex;
+  jobject classLoader = nullptr;
+  // Every module class registered: global references, never deleted (a call may be using one while a module of
+  // another class registers), one per distinct class whatever the order of registrations.
+  std::vector<jclass> classes;
+  // The class of each module slot's object, one of `classes`.
+  std::map<const jobject*, jclass> slotClasses;
+
+  // The kept reference to `cls`, kept now if it is new (null when no reference can be made).
+  jclass keptClass(JNIEnv* env, jclass cls) {
+    for (jclass kept : classes) {
+      if (env->IsSameObject(kept, cls)) return kept;
+    }
+    auto kept = static_cast<jclass>(env->NewGlobalRef(cls));
+    if (kept == nullptr) return nullptr;
+    keepMembersOf(kept);
+    classes.push_back(kept);
+    return kept;
+  }
+};
+
+Registry& registry() {
+  static auto* kept = new Registry();
+  return *kept;
+}
+
 std::atomic<std::uint64_t> gClassLoaderGeneration{0};
-// The class of each module slot's object: global references, never deleted (a call may be using one while a module
-// of another class registers), so at most one per module class ever registered.
-std::map<const jobject*, jclass> gModuleClasses;
 
 // A weak global reference to the class `name`, or null when it cannot be found (the lookup's exception is cleared:
 // only JS-to-Java geometry needs these classes, and it raises its own error when one is missing).
@@ -41,7 +66,7 @@ jclass weakClass(JNIEnv* env, const char* name) {
 
 template <typename T>
 LocalRef<T> readLocked(JNIEnv* env, const T& slot, bool& recorded) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(registry().mutex);
   recorded = slot != nullptr;
   return {env, recorded ? static_cast<T>(env->NewLocalRef(slot)) : nullptr};
 }
@@ -49,29 +74,26 @@ LocalRef<T> readLocked(JNIEnv* env, const T& slot, bool& recorded) {
 }  // namespace
 
 void recordModule(JNIEnv* env, jobject& slot, jobject module) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(registry().mutex);
   // A reference whose object was collected no longer compares equal to a live module, so it is replaced too.
   if (slot != nullptr && env->IsSameObject(slot, module)) return;
   if (slot != nullptr) env->DeleteWeakGlobalRef(slot);
   slot = env->NewWeakGlobalRef(module);
   LocalRef<jclass> cls(env, env->GetObjectClass(module));
-  jclass& kept = gModuleClasses[&slot];
-  if (kept == nullptr || !env->IsSameObject(kept, cls.get())) {
-    kept = static_cast<jclass>(env->NewGlobalRef(cls.get()));
-    if (kept != nullptr) keepMembersOf(kept);
-  }
+  jclass& kept = registry().slotClasses[&slot];
+  if (kept == nullptr || !env->IsSameObject(kept, cls.get())) kept = registry().keptClass(env, cls.get());
 }
 
 void recordGeometryClasses(JNIEnv* env) {
   for (auto [slot, name] : {std::pair{&jclzQuad, zel::java::kQuadrilateral}, std::pair{&jclzPoint, zel::java::kPoint},
                             std::pair{&jclzNVRect, zel::java::kNVRect}}) {
     {
-      std::lock_guard lock(gMutex);
+      std::lock_guard lock(registry().mutex);
       if (*slot != nullptr) continue;
     }
     // Looked up outside the lock (FindClass may run Java code); only the first lookup is kept.
     jclass found = weakClass(env, name);
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(registry().mutex);
     if (*slot == nullptr) {
       *slot = found;
     } else if (found != nullptr) {
@@ -92,10 +114,11 @@ void recordClassLoader(JNIEnv* env, jobject module) {
     return;
   }
   if (!loader) return;
-  std::lock_guard lock(gMutex);
-  if (gClassLoader != nullptr && env->IsSameObject(gClassLoader, loader.get())) return;
-  if (gClassLoader != nullptr) env->DeleteGlobalRef(gClassLoader);
-  gClassLoader = env->NewGlobalRef(loader.get());
+  std::lock_guard lock(registry().mutex);
+  jobject& kept = registry().classLoader;
+  if (kept != nullptr && env->IsSameObject(kept, loader.get())) return;
+  if (kept != nullptr) env->DeleteGlobalRef(kept);
+  kept = env->NewGlobalRef(loader.get());
   ++gClassLoaderGeneration;
 }
 
@@ -106,16 +129,16 @@ LocalRef<jclass> read(JNIEnv* env, const jclass& slot, bool& recorded) { return 
 std::uint64_t classLoaderGeneration() { return gClassLoaderGeneration.load(std::memory_order_acquire); }
 
 ModuleObject readModule(JNIEnv* env, const jobject& slot, bool& recorded) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(registry().mutex);
   recorded = slot != nullptr;
   if (!recorded) return {};
-  auto it = gModuleClasses.find(&slot);
-  return {LocalRef<jobject>(env, env->NewLocalRef(slot)), it != gModuleClasses.end() ? it->second : nullptr};
+  auto it = registry().slotClasses.find(&slot);
+  return {LocalRef<jobject>(env, env->NewLocalRef(slot)), it != registry().slotClasses.end() ? it->second : nullptr};
 }
 
 LocalRef<jobject> classLoader(JNIEnv* env) {
   bool recorded = false;
-  return read(env, gClassLoader, recorded);
+  return read(env, registry().classLoader, recorded);
 }
 
 }  // namespace zel::registry

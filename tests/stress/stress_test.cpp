@@ -110,6 +110,7 @@ void throwIfJava(jsi::Runtime& rt, JNIEnv* env) {
 //   tmpDir                   a folder for files
 //   startReregistering(n) / stopReregistering()   n new objects of each module registering on a Java thread;
 //                            stop returns how many rounds they made
+//   registerForever(n)       the same on a daemon Java thread that is still registering when the process exits
 void installProbes(jsi::Runtime& rt, const std::string& tmpDir) {
   setFunction(rt, "probe", 0, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value*, size_t) -> jsi::Value {
     return jsi::Object::createFromHostObject(r, std::make_shared<Probe>());
@@ -131,14 +132,16 @@ void installProbes(jsi::Runtime& rt, const std::string& tmpDir) {
     return jsi::Value::undefined();
   });
   rt.global().setProperty(rt, "tmpDir", jsi::String::createFromUtf8(rt, tmpDir));
-  setFunction(rt, "startReregistering", 1,
-              [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t) -> jsi::Value {
-                JNIEnv* env = zel::jvm::Jvm::get().env();
-                jmethodID start = env->GetStaticMethodID(reregistrationClass(), "start", "(I)V");
-                env->CallStaticVoidMethod(reregistrationClass(), start, static_cast<jint>(a[0].asNumber()));
-                throwIfJava(r, env);
-                return jsi::Value::undefined();
-              });
+  for (const char* name : {"startReregistering", "registerForever"}) {
+    setFunction(rt, name, 1, [name](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t) -> jsi::Value {
+      JNIEnv* env = zel::jvm::Jvm::get().env();
+      const char* method = std::string(name) == "registerForever" ? "startForever" : "start";
+      jmethodID start = env->GetStaticMethodID(reregistrationClass(), method, "(I)V");
+      env->CallStaticVoidMethod(reregistrationClass(), start, static_cast<jint>(a[0].asNumber()));
+      throwIfJava(r, env);
+      return jsi::Value::undefined();
+    });
+  }
   setFunction(rt, "stopReregistering", 0,
               [](jsi::Runtime& r, const jsi::Value&, const jsi::Value*, size_t) -> jsi::Value {
                 JNIEnv* env = zel::jvm::Jvm::get().env();
@@ -259,6 +262,9 @@ std::string withProbes(const char* body) {
   )") + body +
          kCollectorRan;
 }
+
+// A case whose fault shows only now and then: run repeatedly (StressRepeated), not among the others.
+constexpr const char* kExitCase = "ExitWhileAJavaThreadRegisters";
 
 const std::map<std::string, ChildCase>& childCases() {
   static const std::string borrowedViews = withProbes(R"(
@@ -387,6 +393,12 @@ const std::map<std::string, ChildCase>& childCases() {
       makeProbe();
     }
   )");
+  // The process exits (its static objects destroyed) while a daemon Java thread is registering module objects.
+  static const std::string exitWhileRegistering = R"(
+    registerForever(4);
+    const end = Date.now() + 300;
+    while (Date.now() < end) imageDataToBase64({width: 0});
+  )";
   static const std::map<std::string, ChildCase> cases = {
       {"BorrowedBufferViews", {borrowedViews.c_str()}},
       {"OwnedImagesAndEncodedBytes", {ownedImages.c_str()}},
@@ -397,6 +409,7 @@ const std::map<std::string, ChildCase>& childCases() {
       {"ReregistrationOnJavaThreads", {reregistration.c_str()}},
       {"LargeResultsOnRuntimesAtOnce", {largeResults.c_str(), 2, kModuleClasses[3], "zeltest.AllKindsRouter", 3}},
       {"RegistrationFromAJavaMethodJsWaitsOn", {reinstallDuringCall.c_str(), 1, "zeltest.ReinstallingImageManager"}},
+      {kExitCase, {exitWhileRegistering.c_str()}},
   };
   return cases;
 }
@@ -459,6 +472,7 @@ constexpr std::chrono::seconds kTimeout{120};
 #endif
 
 class Stress : public ::testing::TestWithParam<std::string> {};
+class StressRepeated : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Stress, FinishesCleanInAChildProcess) {
   if (const std::optional<zel::engine::Feature> needs = childCases().at(GetParam()).needs) {
@@ -473,9 +487,24 @@ TEST_P(Stress, FinishesCleanInAChildProcess) {
 
 std::vector<std::string> caseNames() {
   std::vector<std::string> names;
-  for (const auto& [name, c] : childCases()) names.push_back(name);
+  for (const auto& [name, c] : childCases()) {
+    if (name != kExitCase) names.push_back(name);
+  }
   return names;
 }
+
+// An exit races with the registering thread: one run in two showed it, so the case runs ten times, each under a
+// shorter time-out (a run takes seconds; a sanitizer's report made during the exit may hang).
+TEST_P(StressRepeated, FinishesCleanEveryTime) {
+  for (int run = 0; run < 10; ++run) {
+    const ChildResult r = runCase(GetParam(), kTimeout / 4);
+    ASSERT_FALSE(r.timedOut) << GetParam() << " run " << run << " did not finish (a hang)\n" << r.output;
+    ASSERT_EQ(r.status, 0) << GetParam() << " run " << run << " failed\n" << r.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StressRepeated, ::testing::Values(kExitCase),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
 INSTANTIATE_TEST_SUITE_P(Cases, Stress, ::testing::ValuesIn(caseNames()),
                          [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });

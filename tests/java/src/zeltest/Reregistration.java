@@ -21,6 +21,14 @@ public final class Reregistration {
         if (thread != null) {
             throw new IllegalStateException("already started");
         }
+        running = true;
+        rounds = 0;
+        thread = new Thread(registering(perModule, () -> running), "zel-reregistration");
+        thread.start();
+    }
+
+    /** Registers {@code perModule} new objects of each module, in turn, while {@code go} says so. */
+    private static Runnable registering(int perModule, java.util.function.BooleanSupplier go) {
         ImageSourceAdapterModuleImpl[] adapters = new ImageSourceAdapterModuleImpl[perModule];
         LumoraRouterModuleImpl[] routers = new LumoraRouterModuleImpl[perModule];
         ImageEditorViewModuleImpl[] views = new ImageEditorViewModuleImpl[perModule];
@@ -31,10 +39,8 @@ public final class Reregistration {
             views[k] = new ImageEditorViewModuleImpl();
             managers[k] = new ImageManagerModuleImpl();
         }
-        running = true;
-        rounds = 0;
-        thread = new Thread(() -> {
-            while (running) {
+        return () -> {
+            while (go.getAsBoolean()) {
                 for (int k = 0; k < perModule; k++) {
                     adapters[k].nativeInstall(0);
                     routers[k].nativeInstall(0);
@@ -43,8 +49,33 @@ public final class Reregistration {
                 }
                 rounds++;
             }
-        }, "zel-reregistration");
-        thread.start();
+        };
+    }
+
+    /**
+     * Starts a daemon thread that registers {@code perModule} new objects of each of the four modules, in turn, for as
+     * long as the process lives: it is still registering while the process exits.
+     */
+    public static void startForever(int perModule) {
+        Thread daemon = new Thread(registering(perModule, () -> true), "zel-registration-forever");
+        daemon.setDaemon(true);
+        daemon.start();
+    }
+
+    private static ImageEditorViewModuleImpl[] alternating;
+
+    /**
+     * Registers an editor-view module object and one of another class in turn, {@code rounds} times each: the same
+     * two objects on every call.
+     */
+    public static synchronized void alternate(int rounds) {
+        if (alternating == null) {
+            alternating = new ImageEditorViewModuleImpl[] {new ImageEditorViewModuleImpl(), new ScriptedEditorViewModule()};
+        }
+        for (int k = 0; k < rounds; k++) {
+            alternating[0].nativeInstall(0);
+            alternating[1].nativeInstall(0);
+        }
     }
 
     /** Stops the thread and returns how many rounds of registrations it made. */
