@@ -516,41 +516,40 @@ struct Base64 : JavaClass {
 
 // The JDK's classes.
 
-struct JavaString : JavaClass {
-  static constexpr const char* kName = "java/lang/String";
+struct JdkClass : JavaClass {
   static constexpr Found kFound = Found::kBootstrap;
 };
 
-struct Float : JavaClass {
+struct JavaString : JdkClass {
+  static constexpr const char* kName = "java/lang/String";
+};
+
+struct Float : JdkClass {
   static constexpr const char* kName = "java/lang/Float";
-  static constexpr Found kFound = Found::kBootstrap;
   enum : std::size_t { kFloatValue };
   static constexpr Member kMembers[] = {
       method(kFloatValue, "floatValue", "()F"),
   };
 };
 
-struct HashMap : JavaClass {
+struct HashMap : JdkClass {
   static constexpr const char* kName = "java/util/HashMap";
-  static constexpr Found kFound = Found::kBootstrap;
   enum : std::size_t { kKeySet };
   static constexpr Member kMembers[] = {
       method(kKeySet, "keySet", "()Ljava/util/Set;"),
   };
 };
 
-struct Set : JavaClass {
+struct Set : JdkClass {
   static constexpr const char* kName = "java/util/Set";
-  static constexpr Found kFound = Found::kBootstrap;
   enum : std::size_t { kToArray };
   static constexpr Member kMembers[] = {
       method(kToArray, "toArray", "()[Ljava/lang/Object;"),
   };
 };
 
-struct ClassLoader : JavaClass {
+struct ClassLoader : JdkClass {
   static constexpr const char* kName = "java/lang/ClassLoader";
-  static constexpr Found kFound = Found::kBootstrap;
   enum : std::size_t { kLoadClass };
   static constexpr Member kMembers[] = {
       method(kLoadClass, "loadClass", "(" ZEL_STRING ")Ljava/lang/Class;"),
@@ -559,27 +558,24 @@ struct ClassLoader : JavaClass {
 
 // Reached with plain JNI where no Java exception may be raised or one is being described (the registry, the
 // description of a Java exception, the exports' own errors): their names and descriptors come from here all the same.
-struct Class : JavaClass {
+struct Class : JdkClass {
   static constexpr const char* kName = "java/lang/Class";
-  static constexpr Found kFound = Found::kBootstrap;
   enum : std::size_t { kGetClassLoader };
   static constexpr Member kMembers[] = {
       method(kGetClassLoader, "getClassLoader", "()Ljava/lang/ClassLoader;"),
   };
 };
 
-struct Throwable : JavaClass {
+struct Throwable : JdkClass {
   static constexpr const char* kName = "java/lang/Throwable";
-  static constexpr Found kFound = Found::kBootstrap;
   enum : std::size_t { kToString };
   static constexpr Member kMembers[] = {
       method(kToString, "toString", "()" ZEL_STRING),
   };
 };
 
-struct IllegalStateException : JavaClass {
+struct IllegalStateException : JdkClass {
   static constexpr const char* kName = "java/lang/IllegalStateException";
-  static constexpr Found kFound = Found::kBootstrap;
   enum : std::size_t { kConstructor };
   static constexpr Member kMembers[] = {
       method(kConstructor, "<init>", "(" ZEL_STRING ")V"),
