@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bridge/install.h"
+#include "bridge/java_names.h"
 #include "bridge/jni_refs.h"
 #include "bridge/registry.h"
 #include "bridge/utf.h"
@@ -26,9 +27,11 @@ void throwIllegalState(JNIEnv* env, const char* message) noexcept {
   } catch (...) {
     text = u"Installing the JS functions failed";
   }
-  zel::LocalRef<jclass> cls(env, env->FindClass("java/lang/IllegalStateException"));
+  using zel::java::IllegalStateException;
+  zel::LocalRef<jclass> cls(env, env->FindClass(IllegalStateException::kName));
   if (!cls) return;  // the lookup's own exception is pending
-  jmethodID constructor = env->GetMethodID(cls.get(), "<init>", "(Ljava/lang/String;)V");
+  const zel::java::Member& m = IllegalStateException::kMembers[IllegalStateException::kConstructor];
+  jmethodID constructor = env->GetMethodID(cls.get(), m.name, m.descriptor);
   if (constructor == nullptr) return;
   zel::LocalRef<jstring> javaText(
       env, env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));

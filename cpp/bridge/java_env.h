@@ -60,28 +60,32 @@ class JavaEnv {
 };
 
 // One call of a method (or a field) of a registered Java module object, inside a Java environment of its own: the
-// shape every operation of the router, editor-view and image-manager modules has. Members are looked up on the
-// registered object's class once and kept.
+// shape every operation of the router, editor-view and image-manager modules has. `Module` describes the module's
+// class (java_names.h); its members are looked up on the registered object's class once and kept.
+template <java::Described Module>
 class ModuleCall {
  public:
   // `slot` is the module's registry entry; raises an error when the module has not registered or was collected.
-  ModuleCall(const jobject& slot, const char* moduleName, jint frameCapacity = 0)
-      : scope_(frameCapacity), module_(scope_.moduleObject(slot, moduleName)) {}
+  explicit ModuleCall(const jobject& slot, jint frameCapacity = 0)
+      : scope_(frameCapacity),
+        module_(scope_.moduleObject(slot, java::simpleName(Module::kName))),
+        class_(scope_.jni().template lookUpOn<Module>(module_.cls)) {}
 
   JNIEnv* env() const { return scope_.env(); }
   const Jni& jni() const { return scope_.jni(); }
   jobject module() const { return module_.object.get(); }
 
-  // Calls `method` of the module with `args`; R as for Jni::call.
+  // Calls method `m` of Module::kMembers on the module with `args`; R as for Jni::call.
   template <typename R, typename... A>
-  R call(const java::Member& method, A... args) const {
-    return jni().template call<R>(module(), jni().method(module_.cls, method), args...);
+  R call(std::size_t m, A... args) const {
+    return jni().template call<R>(module(), class_.method(m), args...);
   }
-  Field field(const java::Member& member) const { return jni().field(module_.cls, member); }
+  Field field(std::size_t m) const { return class_.field(m); }
 
  private:
   JavaEnv scope_;
   registry::ModuleObject module_;
+  ClassRef<Module> class_;
 };
 
 }  // namespace zel

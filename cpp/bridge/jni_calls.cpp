@@ -5,9 +5,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
-#include "bridge/fast_slots.h"
 #include "bridge/java_env.h"
 #include "bridge/registry.h"
 #include "bridge/utf.h"
@@ -23,9 +22,10 @@ std::string javaText(JNIEnv* env, jstring text) {
 
 // "class: message" of a throwable, through Throwable.toString(); nothing here leaves an exception pending.
 std::string describe(JNIEnv* env, jthrowable throwable) {
-  LocalRef<jclass> throwableClass(env, env->FindClass("java/lang/Throwable"));
-  jmethodID toString =
-      throwableClass ? env->GetMethodID(throwableClass.get(), "toString", "()Ljava/lang/String;") : nullptr;
+  using java::Throwable;
+  LocalRef<jclass> throwableClass(env, env->FindClass(Throwable::kName));
+  const java::Member& m = Throwable::kMembers[Throwable::kToString];
+  jmethodID toString = throwableClass ? env->GetMethodID(throwableClass.get(), m.name, m.descriptor) : nullptr;
   LocalRef<jstring> text;
   if (toString != nullptr) text = {env, static_cast<jstring>(env->CallObjectMethod(throwable, toString))};
   if (env->ExceptionCheck()) {
@@ -35,125 +35,57 @@ std::string describe(JNIEnv* env, jthrowable throwable) {
   return javaText(env, text.get());
 }
 
-// Classes and member IDs, looked up once. A class is kept as a global reference for the life of the process, per
-// generation of the module classes' loader (a module of another loader makes every class be looked up anew, so
-// classes and IDs of one loader are never used with another's). Member IDs are kept per class global reference:
-// those are never deleted, so a reference value names one class for good, and a local reference never equals one.
-// Looked up and filled under one lock; JNI lookups run outside it.
-class LookupCache {
+// Class names are compared by their text: the same constant may sit at different addresses in different files.
+bool sameName(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+// The lookup table: every entry made, under one lock. Readers find the entry of their class in its ClassSlot without
+// the lock; the table is only read and written on the way to a new entry, and its JNI lookups run outside the lock.
+class LookupTable {
  public:
-  jclass cls(std::uint64_t generation, const char* name) {
-    if (void* fast = fast_.find(nullptr, name, nullptr, generation)) return static_cast<jclass>(fast);
+  // The entry of `name` for `generation`, or null.
+  const ClassIds* byName(const char* name, std::uint64_t generation) {
     std::lock_guard lock(mutex_);
-    // By the name's address first (the names are constants), checked against the name's text.
-    auto byAddress = classesByAddress_.find(AddressKey{generation, name});
-    if (byAddress != classesByAddress_.end() && byAddress->second.name == name) {
-      fast_.keep(nullptr, name, nullptr, generation, byAddress->second.cls);
-      return byAddress->second.cls;
+    for (const auto& entry : byName_) {
+      if (entry->generation() == generation && sameName(entry->className(), name)) return entry.get();
     }
-    auto byName = classes_.find(ClassKey{generation, name});
-    if (byName == classes_.end()) return nullptr;
-    classesByAddress_.insert_or_assign(AddressKey{generation, name}, NamedClass{name, byName->second});
-    return byName->second;
+    return nullptr;
   }
-  // Keeps `global` as the class `name` of `generation`, unless another thread kept one first; returns the one kept.
-  jclass keepClass(JNIEnv* env, std::uint64_t generation, const char* name, jclass global) {
+  // Keeps `found` (a global reference) as the class `name` of `generation`, unless another thread kept one first;
+  // returns the entry kept.
+  const ClassIds& keepByName(JNIEnv* env, const char* name, std::uint64_t generation, jclass found,
+                             std::span<const java::Member> members) {
     std::lock_guard lock(mutex_);
-    auto [it, inserted] = classes_.try_emplace(ClassKey{generation, std::string(name)}, global);
-    if (inserted) {
-      known_.emplace(global, true);
-    } else {
-      env->DeleteGlobalRef(global);
+    for (const auto& entry : byName_) {
+      if (entry->generation() == generation && sameName(entry->className(), name)) {
+        env->DeleteGlobalRef(found);
+        return *entry;
+      }
     }
-    classesByAddress_.insert_or_assign(AddressKey{generation, name}, NamedClass{name, it->second});
-    return it->second;
+    byName_.push_back(std::make_unique<ClassIds>(generation, found, name, members));
+    return *byName_.back();
   }
-  // A member ID of a kept class, or null when not known yet.
-  void* member(jclass cls, const char* name, const char* signature) {
-    if (void* fast = fast_.find(cls, name, signature, 0)) return fast;
+  // The entry of the described class `name` on the kept reference `kept`, made now if it is new.
+  const ClassIds& onClass(const char* name, jclass kept, std::span<const java::Member> members) {
     std::lock_guard lock(mutex_);
-    auto it = members_.find(MemberKey{cls, name, signature});
-    if (it == members_.end()) return nullptr;
-    // The key holds the strings' addresses; a different text at a reused address is not the same member.
-    const Member& m = it->second;
-    if (m.name != name || m.signature != signature) return nullptr;
-    fast_.keep(cls, name, signature, 0, m.id);
-    return m.id;
-  }
-  // A global reference kept elsewhere for the life of the process, whose member IDs may be kept too.
-  void markKept(jclass global) {
-    std::lock_guard lock(mutex_);
-    known_.emplace(global, true);
-  }
-  void keepMember(jclass cls, const char* name, const char* signature, void* id) {
-    std::lock_guard lock(mutex_);
-    if (known_.find(cls) == known_.end()) return;  // a local reference: its value may name another class later
-    members_.insert_or_assign(MemberKey{cls, name, signature}, Member{name, signature, id});
+    for (const auto& entry : onClass_) {
+      if (entry->cls() == kept && sameName(entry->className(), name)) return *entry;
+    }
+    onClass_.push_back(std::make_unique<ClassIds>(0, kept, name, members));
+    return *onClass_.back();
   }
 
  private:
-  struct ClassKey {
-    std::uint64_t generation;
-    std::string name;
-    bool operator==(const ClassKey&) const = default;
-  };
-  struct ClassKeyHash {
-    size_t operator()(const ClassKey& k) const {
-      return std::hash<std::string_view>()(k.name) ^ static_cast<size_t>(k.generation * 0x9e3779b97f4a7c15ull);
-    }
-  };
-  struct AddressKey {
-    std::uint64_t generation;
-    const char* name;
-    bool operator==(const AddressKey&) const = default;
-  };
-  struct AddressKeyHash {
-    size_t operator()(const AddressKey& k) const {
-      return std::hash<const void*>()(k.name) ^ static_cast<size_t>(k.generation * 0x9e3779b97f4a7c15ull);
-    }
-  };
-  struct NamedClass {
-    std::string name;
-    jclass cls;
-  };
-  struct MemberKey {
-    jclass cls;
-    const char* name;
-    const char* signature;
-    bool operator==(const MemberKey&) const = default;
-  };
-  struct MemberKeyHash {
-    size_t operator()(const MemberKey& k) const {
-      const auto h = std::hash<const void*>();
-      return h(k.cls) ^ (h(k.name) * 31) ^ (h(k.signature) * 131);
-    }
-  };
-  struct Member {
-    std::string name;
-    std::string signature;
-    void* id;
-  };
-
   std::mutex mutex_;
-  FastSlots& fast_ = fastSlots();
-  std::unordered_map<ClassKey, jclass, ClassKeyHash> classes_;
-  std::unordered_map<AddressKey, NamedClass, AddressKeyHash> classesByAddress_;
-  std::unordered_map<jclass, bool> known_;
-  std::unordered_map<MemberKey, Member, MemberKeyHash> members_;
+  // Described classes by name, one entry per class and generation. Their class references are global references
+  // never deleted, as a call may be using one while a module of another loader registers.
+  std::vector<std::unique_ptr<ClassIds>> byName_;
+  // Described classes on kept references (whose owners never delete them), one entry per class and reference.
+  std::vector<std::unique_ptr<ClassIds>> onClass_;
 };
 
-}  // namespace
-
-FastSlots& fastSlots() {
-  static auto* slots = new FastSlots();
-  return *slots;
-}
-
-namespace {
-
-LookupCache& lookupCache() {
-  static auto* cache = new LookupCache();  // lives as long as the global references it holds
-  return *cache;
+LookupTable& lookupTable() {
+  static auto* table = new LookupTable();  // lives as long as the global references it holds
+  return *table;
 }
 
 }  // namespace
@@ -170,21 +102,67 @@ void checkJava(JNIEnv* env, const char* what) {
   throw JavaError(std::string(what) + " threw " + takeJavaException(env));
 }
 
-std::uint64_t currentClassLoaderGeneration() { return registry::classLoaderGeneration(); }
+ClassIds::ClassIds(std::uint64_t generation, jclass cls, const char* className, std::span<const java::Member> members)
+    : generation_(generation),
+      cls_(cls),
+      className_(className),
+      members_(members),
+      ids_(std::make_unique<std::atomic<void*>[]>(members.size())) {}
 
-void keepMembersOf(jclass global) { lookupCache().markKept(global); }
-
-LocalRef<jclass> Jni::findClass(const char* name) const {
-  const std::uint64_t generation = registry::classLoaderGeneration();
-  if (jclass cached = lookupCache().cls(generation, name)) return LocalRef<jclass>::borrowed(cached);
-  LocalRef<jclass> found = lookUpClass(name);
-  auto global = static_cast<jclass>(env_->NewGlobalRef(found.get()));
-  if (global == nullptr) return found;
-  return LocalRef<jclass>::borrowed(lookupCache().keepClass(env_, generation, name, global));
+void* ClassIds::id(JNIEnv* env, std::size_t index) const {
+  if (void* known = ids_[index].load(std::memory_order_acquire)) return known;
+  // Threads that meet here at once each look the member up and find the same ID.
+  const java::Member& m = members_[index];
+  void* found = nullptr;
+  switch (m.kind) {
+    case java::Kind::kMethod:
+      found = env->GetMethodID(cls_, m.name, m.descriptor);
+      break;
+    case java::Kind::kStaticMethod:
+      found = env->GetStaticMethodID(cls_, m.name, m.descriptor);
+      break;
+    case java::Kind::kField:
+      found = env->GetFieldID(cls_, m.name, m.descriptor);
+      break;
+    case java::Kind::kNative:
+      throw Error(std::string(m.name) + " is implemented by the library, not called by it");
+  }
+  checkJava(env, m.name);
+  ids_[index].store(found, std::memory_order_release);
+  return found;
 }
 
-LocalRef<jclass> Jni::lookUpClass(const char* name) const {
-  LocalRef<jobject> loader = registry::classLoader(env_);
+const ClassIds& Jni::lookUpByName(ClassSlot& slot, const char* name, std::span<const java::Member> members,
+                                  java::Found found) const {
+  // Read before the class is found: should a module of another loader register meanwhile, the entry made here
+  // belongs to the generation that has passed and is never handed out again.
+  const std::uint64_t generation = registry::classLoaderGeneration();
+  const ClassIds* current = slot.byName.load(std::memory_order_acquire);
+  if (current != nullptr && current->generation() == generation) return *current;
+  current = lookupTable().byName(name, generation);
+  if (current == nullptr) {
+    LocalRef<jclass> cls = findClass(name, found);
+    auto global = static_cast<jclass>(env_->NewGlobalRef(cls.get()));
+    if (global == nullptr) throw Error(std::string("Cannot keep a reference to the class ") + name);
+    current = &lookupTable().keepByName(env_, name, generation, global, members);
+  }
+  slot.byName.store(current, std::memory_order_release);
+  return *current;
+}
+
+const ClassIds& Jni::lookUpOnClass(ClassSlot& slot, jclass kept, const char* name,
+                                   std::span<const java::Member> members) const {
+  if (kept == nullptr) throw Error(std::string("The class ") + name + " is not available");
+  const ClassIds* last = slot.onClass.load(std::memory_order_acquire);
+  if (last != nullptr && last->cls() == kept) return *last;
+  const ClassIds& entry = lookupTable().onClass(name, kept, members);
+  slot.onClass.store(&entry, std::memory_order_release);
+  return entry;
+}
+
+LocalRef<jclass> Jni::findClass(const char* name, java::Found found) const {
+  LocalRef<jobject> loader;
+  if (found == java::Found::kByLoader) loader = registry::classLoader(env_);
   if (!loader || !JavaEnv::threadAttachedByLibrary()) {
     jclass cls = env_->FindClass(name);
     if (cls != nullptr || !loader) {
@@ -203,42 +181,12 @@ LocalRef<jclass> Jni::loadClass(jobject loader, const char* name) const {
   for (char& c : binaryName) {
     if (c == '/') c = '.';
   }
-  LocalRef<jclass> loaderClass(env_, env_->GetObjectClass(loader));
-  Method load = method(loaderClass.get(), java::members::kLoadClass);
+  const ClassRef<java::ClassLoader> loaderClass = lookUp<java::ClassLoader>();
   LocalRef<jstring> javaName(env_, env_->NewStringUTF(binaryName.c_str()));
   checkJava(env_, name);
-  LocalRef<jobject> cls = call<LocalRef<jobject>>(loader, load, javaName.get());
+  LocalRef<jobject> cls =
+      call<LocalRef<jobject>>(loader, loaderClass.method(java::ClassLoader::kLoadClass), javaName.get());
   return {env_, static_cast<jclass>(cls.release())};
-}
-
-namespace {
-
-// A member ID from the cache, or looked up with `lookUp` (and kept when `cls` is a kept class).
-template <typename Id, typename LookUp>
-Id memberId(JNIEnv* env, jclass cls, const char* name, const char* signature, LookUp lookUp) {
-  if (void* cached = lookupCache().member(cls, name, signature)) return static_cast<Id>(cached);
-  Id id = lookUp();
-  checkJava(env, name);
-  lookupCache().keepMember(cls, name, signature, static_cast<void*>(id));
-  return id;
-}
-
-}  // namespace
-
-Method Jni::method(jclass cls, const char* name, const char* signature) const {
-  return {memberId<jmethodID>(env_, cls, name, signature, [&] { return env_->GetMethodID(cls, name, signature); }),
-          name};
-}
-
-Method Jni::staticMethod(jclass cls, const char* name, const char* signature) const {
-  // A static and an instance method never share a name and descriptor in a class file, so one cache serves both.
-  return {
-      memberId<jmethodID>(env_, cls, name, signature, [&] { return env_->GetStaticMethodID(cls, name, signature); }),
-      name};
-}
-
-Field Jni::field(jclass cls, const char* name, const char* signature) const {
-  return {memberId<jfieldID>(env_, cls, name, signature, [&] { return env_->GetFieldID(cls, name, signature); }), name};
 }
 
 LocalRef<jobject> Jni::element(jobjectArray array, jsize index) const {

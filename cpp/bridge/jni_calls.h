@@ -5,10 +5,11 @@
 #include <jni.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -42,24 +43,81 @@ struct Field {
   const char* name;
 };
 
+// The lookup table's entry for one described class (java_names.h): the class as found, a reference kept for the life
+// of the process, and its members' IDs, each looked up on its first use and then read without a lock. Entries are
+// never freed: a call on another thread may still be reading one.
+class ClassIds {
+ public:
+  ClassIds(std::uint64_t generation, jclass cls, const char* className, std::span<const java::Member> members);
+
+  // The loader generation the class was found in (by name); 0 for an entry made on a kept class reference.
+  std::uint64_t generation() const { return generation_; }
+  jclass cls() const { return cls_; }
+  const char* className() const { return className_; }
+  // The ID of member `index`, a jmethodID or a jfieldID as its kind says. A failed lookup raises a JavaError naming
+  // the member and keeps nothing.
+  void* id(JNIEnv* env, std::size_t index) const;
+  const java::Member& member(std::size_t index) const { return members_[index]; }
+
+ private:
+  std::uint64_t generation_;
+  jclass cls_;
+  const char* className_;
+  std::span<const java::Member> members_;
+  std::unique_ptr<std::atomic<void*>[]> ids_;
+};
+
+// Where one described class's entries are found without a lock: the entry of the latest loader generation, and the
+// entry of the kept class reference used last. One per class (see Jni::lookUp).
+struct ClassSlot {
+  std::atomic<const ClassIds*> byName{nullptr};
+  std::atomic<const ClassIds*> onClass{nullptr};
+};
+
+// A described class as found for one call, and its members as the checked calls take them.
+template <typename C>
+class ClassRef {
+ public:
+  ClassRef(JNIEnv* env, const ClassIds& ids) : env_(env), ids_(&ids) {}
+
+  // Borrowed: the kept reference.
+  jclass get() const { return ids_->cls(); }
+  const ClassIds& ids() const { return *ids_; }
+  // Member `m` of C::kMembers: a method (instance or static, as described) or a field.
+  Method method(std::size_t m) const {
+    if (C::kMembers[m].kind == java::Kind::kField) throw Error(std::string(C::kMembers[m].name) + " is a field");
+    return {static_cast<jmethodID>(ids_->id(env_, m)), C::kMembers[m].name};
+  }
+  Field field(std::size_t m) const {
+    if (C::kMembers[m].kind != java::Kind::kField) throw Error(std::string(C::kMembers[m].name) + " is not a field");
+    return {static_cast<jfieldID>(ids_->id(env_, m)), C::kMembers[m].name};
+  }
+
+ private:
+  JNIEnv* env_;
+  const ClassIds* ids_;
+};
+
 class Jni {
  public:
   explicit Jni(JNIEnv* env) : env_(env) {}
   JNIEnv* env() const { return env_; }
 
-  // A class by its JNI name ("com/example/Foo"), looked up once per loader of the module classes and kept (the
-  // reference returned is the kept one, borrowed). On a thread that the library attached itself the lookup goes
-  // through the class loader of the module classes, as FindClass there would only see the system class loader;
-  // elsewhere FindClass comes first and that loader is the fallback.
-  LocalRef<jclass> findClass(const char* name) const;
-  // Member IDs, kept once looked up on a class from findClass (or another kept class reference). Names and
-  // descriptors are strings with static storage (the constants of java_names.h): their addresses key the cache.
-  Method method(jclass cls, const char* name, const char* signature) const;
-  Method staticMethod(jclass cls, const char* name, const char* signature) const;
-  Field field(jclass cls, const char* name, const char* signature) const;
-  Method method(jclass cls, const java::Member& m) const { return method(cls, m.name, m.descriptor); }
-  Field field(jclass cls, const java::Member& f) const { return field(cls, f.name, f.descriptor); }
-  Method staticMethod(jclass cls, const java::Member& m) const { return staticMethod(cls, m.name, m.descriptor); }
+  // The described class C found by its name, with its member IDs: looked up once per generation of the module
+  // classes' loader (see registry.h) and then read without a lock; a class and IDs of one generation are never handed
+  // out in a later one. On a thread that the library attached itself the class is found through the class loader of
+  // the module classes, as FindClass there would only see the system class loader; elsewhere FindClass comes first and
+  // that loader is the fallback. A class that cannot be found raises a JavaError.
+  template <java::Described C>
+  ClassRef<C> lookUp() const {
+    return {env_, lookUpByName(slot<C>(), C::kName, C::kMembers, C::kFound)};
+  }
+  // The described class C as `kept`, a class reference that is never deleted (a registered module's class, a recorded
+  // geometry class), with member IDs looked up on it once.
+  template <java::Described C>
+  ClassRef<C> lookUpOn(jclass kept) const {
+    return {env_, lookUpOnClass(slot<C>(), kept, C::kName, C::kMembers)};
+  }
 
   // Calls an instance method whose result is an R: void, bool, jbyte, jint, jlong, jfloat, or a Java object as a
   // LocalRef<jobject>. A Java exception raised by the call is raised as a JavaError naming the method.
@@ -118,7 +176,17 @@ class Jni {
   MallocBlock mallocCopy(jbyteArray array, jsize length) const;
 
  private:
-  LocalRef<jclass> lookUpClass(const char* name) const;
+  // One slot per described class: a function-local static of constant initialization, so reading it takes no guard.
+  template <typename C>
+  static ClassSlot& slot() {
+    static constinit ClassSlot classSlot;
+    return classSlot;
+  }
+  const ClassIds& lookUpByName(ClassSlot& slot, const char* name, std::span<const java::Member> members,
+                               java::Found found) const;
+  const ClassIds& lookUpOnClass(ClassSlot& slot, jclass kept, const char* name,
+                                std::span<const java::Member> members) const;
+  LocalRef<jclass> findClass(const char* name, java::Found found) const;
   LocalRef<jclass> loadClass(jobject loader, const char* name) const;
 
   template <typename T>
@@ -129,83 +197,5 @@ class Jni {
 
   JNIEnv* env_;
 };
-
-// A class and the members the library calls on it at every use, found once per generation of the module classes'
-// loader and then read without a lock: a call that needs one ImageData conversion would otherwise spend as much
-// time finding members as calling them. Declare one as a function-local static per class.
-template <size_t N>
-class ClassMembers {
- public:
-  enum Kind { kMethod, kStaticMethod, kField };
-  struct Member {
-    const java::Member& member;
-    Kind kind;
-  };
-  struct Resolved {
-    std::uint64_t generation;
-    jclass cls;  // a kept class reference
-    void* ids[N];
-    const java::Member* members[N];
-    // Member `i` as the checked calls take it (its name for their errors).
-    Method method(size_t i) const { return {static_cast<jmethodID>(ids[i]), members[i]->name}; }
-    Field field(size_t i) const { return {static_cast<jfieldID>(ids[i]), members[i]->name}; }
-  };
-
-  constexpr ClassMembers(const char* className, const Member (&members)[N]) : className_(className) {
-    for (size_t i = 0; i < N; ++i) {
-      members_[i] = &members[i].member;
-      kinds_[i] = members[i].kind;
-    }
-  }
-
-  const Resolved& get(const Jni& jni) const {
-    const Resolved* resolved = resolved_.load(std::memory_order_acquire);
-    if (resolved != nullptr && resolved->generation == currentGeneration()) return *resolved;
-    return resolve(jni);
-  }
-
- private:
-  static std::uint64_t currentGeneration();
-  const Resolved& resolve(const Jni& jni) const {
-    auto fresh = std::make_unique<Resolved>();
-    fresh->generation = currentGeneration();
-    fresh->cls = jni.findClass(className_).release();  // borrowed: the kept reference
-    for (size_t i = 0; i < N; ++i) {
-      const java::Member& m = *members_[i];
-      fresh->members[i] = members_[i];
-      fresh->ids[i] = kinds_[i] == kField    ? static_cast<void*>(jni.field(fresh->cls, m).id)
-                      : kinds_[i] == kMethod ? static_cast<void*>(jni.method(fresh->cls, m).id)
-                                             : static_cast<void*>(jni.staticMethod(fresh->cls, m).id);
-    }
-    // Earlier resolutions stay allocated: another thread may still be reading one.
-    const Resolved* kept = keep(std::move(fresh));
-    resolved_.store(kept, std::memory_order_release);
-    return *kept;
-  }
-  static const Resolved* keep(std::unique_ptr<Resolved> resolved) {
-    static std::mutex mutex;
-    static auto* all = new std::vector<std::unique_ptr<Resolved>>();
-    std::lock_guard lock(mutex);
-    all->push_back(std::move(resolved));
-    return all->back().get();
-  }
-
-  const char* className_;
-  const java::Member* members_[N]{};
-  Kind kinds_[N]{};
-  mutable std::atomic<const Resolved*> resolved_{nullptr};
-};
-
-// Lets the member IDs of `global`, a class reference kept for the life of the process (a registered module's class),
-// be kept like those of the classes findClass keeps.
-void keepMembersOf(jclass global);
-
-// The loader generation that kept classes belong to (see registry.h).
-std::uint64_t currentClassLoaderGeneration();
-
-template <size_t N>
-std::uint64_t ClassMembers<N>::currentGeneration() {
-  return currentClassLoaderGeneration();
-}
 
 }  // namespace zel

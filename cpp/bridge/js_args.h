@@ -1,11 +1,14 @@
 #pragma once
-// The arguments of one host function call, read by position, and the one place that words argument errors.
+// The arguments of one host function call, read by position, and the place that words their errors.
 //
 // An error names the function, the argument (its position and what it is), the property or element within it where
 // that applies, then what was expected and what was given:
 //   imageDataToBase64: argument 0 (image): "width" must be a number, got a string
 //   imageDrawer_drawOnImage: argument 1 (quadrilaterals): [0]."points"[2]."x" must be a number, got undefined
 //   captureImageData: argument 1 (template name) is missing (1 given)
+// Writing a property of an image host object is not an argument of a call: ImageDataHostObject::set words its own
+// errors ("An image's \"width\" must be a number, got a string", "An image's buffer must be an ArrayBuffer, got
+// null"), ending the same way through ArgPlace::kindOf and asArrayBuffer below.
 
 #include <jsi/jsi.h>
 
@@ -91,7 +94,8 @@ class Args {
   size_t count_;
 };
 
-// `value` as an ArrayBuffer; anything else raises a JS error that says what `what` is.
+// `value` as an ArrayBuffer; anything else raises "<what> must be an ArrayBuffer, got <kind>", for values that are not
+// an argument of a call (an image's "buffer" being set).
 facebook::jsi::ArrayBuffer asArrayBuffer(facebook::jsi::Runtime& rt, const facebook::jsi::Value& value,
                                          const std::string& what);
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "bridge/java_names.h"
-#include "bridge/jni_calls.h"
 
 JavaVM* gJvm = nullptr;
 jobject jLmrModule = nullptr;
@@ -40,7 +39,6 @@ struct Registry {
     }
     auto kept = static_cast<jclass>(env->NewGlobalRef(cls));
     if (kept == nullptr) return nullptr;
-    keepMembersOf(kept);
     classes.push_back(kept);
     return kept;
   }
@@ -85,8 +83,8 @@ void recordModule(JNIEnv* env, jobject& slot, jobject module) {
 }
 
 void recordGeometryClasses(JNIEnv* env) {
-  for (auto [slot, name] : {std::pair{&jclzQuad, zel::java::kQuadrilateral}, std::pair{&jclzPoint, zel::java::kPoint},
-                            std::pair{&jclzNVRect, zel::java::kNVRect}}) {
+  for (auto [slot, name] : {std::pair{&jclzQuad, java::Quadrilateral::kName}, std::pair{&jclzPoint, java::Point::kName},
+                            std::pair{&jclzNVRect, java::NVRect::kName}}) {
     {
       std::lock_guard lock(registry().mutex);
       if (*slot != nullptr) continue;
@@ -104,9 +102,10 @@ void recordGeometryClasses(JNIEnv* env) {
 
 void recordClassLoader(JNIEnv* env, jobject module) {
   LocalRef<jclass> moduleClass(env, env->GetObjectClass(module));
-  LocalRef<jclass> classClass(env, env->FindClass("java/lang/Class"));
-  jmethodID getClassLoader =
-      classClass ? env->GetMethodID(classClass.get(), "getClassLoader", "()Ljava/lang/ClassLoader;") : nullptr;
+  using java::Class;
+  LocalRef<jclass> classClass(env, env->FindClass(Class::kName));
+  const java::Member& m = Class::kMembers[Class::kGetClassLoader];
+  jmethodID getClassLoader = classClass ? env->GetMethodID(classClass.get(), m.name, m.descriptor) : nullptr;
   LocalRef<jobject> loader;
   if (getClassLoader != nullptr) loader = {env, env->CallObjectMethod(moduleClass.get(), getClassLoader)};
   if (env->ExceptionCheck()) {

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
-#include "bridge/fast_slots.h"
 #include "bridge/java_names.h"
 #include "bridge/jni_calls.h"
 #include "image/image_bridge.h"
@@ -35,9 +31,9 @@ struct Point {
 
 // The fields of android.graphics.Point, looked up once per conversion.
 struct PointFields {
-  explicit PointFields(const zel::Jni& jni) : PointFields(jni, jni.findClass(java::kPoint)) {}
-  PointFields(const zel::Jni& jni, const LocalRef<jclass>& cls)
-      : x(jni.field(cls.get(), java::capture::kPointX)), y(jni.field(cls.get(), java::capture::kPointY)) {}
+  explicit PointFields(const zel::Jni& jni) : PointFields(jni.lookUp<java::Point>()) {}
+  explicit PointFields(const zel::ClassRef<java::Point>& cls)
+      : x(cls.field(java::Point::kX)), y(cls.field(java::Point::kY)) {}
 
   Point read(const zel::Jni& jni, jobject point) const { return {jni.getInt(point, x), jni.getInt(point, y)}; }
 
@@ -95,11 +91,11 @@ class Extent {
 
 // The getters of CapturedResultItem.
 struct ItemHeaderMethods {
-  explicit ItemHeaderMethods(const zel::Jni& jni) : ItemHeaderMethods(jni, jni.findClass(java::kCapturedResultItem)) {}
-  ItemHeaderMethods(const zel::Jni& jni, const LocalRef<jclass>& cls)
-      : getType(jni.method(cls.get(), java::capture::kGetType)),
-        getTaskName(jni.method(cls.get(), java::capture::kGetTaskName)),
-        getTargetROIDefName(jni.method(cls.get(), java::capture::kGetTargetROIDefName)) {}
+  explicit ItemHeaderMethods(const zel::Jni& jni) : ItemHeaderMethods(jni.lookUp<java::CapturedResultItem>()) {}
+  explicit ItemHeaderMethods(const zel::ClassRef<java::CapturedResultItem>& cls)
+      : getType(cls.method(java::CapturedResultItem::kGetType)),
+        getTaskName(cls.method(java::CapturedResultItem::kGetTaskName)),
+        getTargetROIDefName(cls.method(java::CapturedResultItem::kGetTargetROIDefName)) {}
 
   zel::Method getType;
   zel::Method getTaskName;
@@ -127,8 +123,8 @@ void jQuadToJsObject(JNIEnv* env, jobject quad, ValueWriter& out) {
   out.beginObject();
   if (quad != nullptr) {
     zel::Jni jni(env);
-    LocalRef<jclass> cls = jni.findClass(java::kQuadrilateral);
-    LocalRef<jobject> points = jni.getObject(quad, jni.field(cls.get(), java::members::kQuadPoints));
+    const zel::ClassRef<java::Quadrilateral> cls = jni.lookUp<java::Quadrilateral>();
+    LocalRef<jobject> points = jni.getObject(quad, cls.field(java::Quadrilateral::kPoints));
     out.key("points");
     if (!points) {
       out.undefined();
@@ -140,7 +136,7 @@ void jQuadToJsObject(JNIEnv* env, jobject quad, ValueWriter& out) {
         writePoint(p, out);
         extent.add(p);
       });
-      out.property("area", jni.call<jint>(quad, jni.method(cls.get(), java::capture::kGetArea)));
+      out.property("area", jni.call<jint>(quad, cls.method(java::Quadrilateral::kGetArea)));
       out.key("centrePoint");
       extent.centre(out);
       out.key("boundingRect");
@@ -166,8 +162,7 @@ int jCapturedItemToJsObject(JNIEnv* env, jobject item, ValueWriter& out) {
 
 void jMatrixToJsArray(JNIEnv* env, jobject matrix, ValueWriter& out) {
   zel::Jni jni(env);
-  LocalRef<jclass> cls = jni.findClass(java::kMatrix);
-  const zel::Method getValues = jni.method(cls.get(), java::capture::kGetValues);
+  const zel::Method getValues = jni.lookUp<java::Matrix>().method(java::Matrix::kGetValues);
   LocalRef<jfloatArray> values = jni.newFloatArray(9);
   jni.call<void>(matrix, getValues, values.get());
   out.beginArray();
@@ -186,145 +181,59 @@ void jIntArrayToJsArray(JNIEnv* env, jintArray array, ValueWriter& out) {
   writeNumbers(zel::Jni(env).ints(array), out, [](jint v) { return static_cast<std::int32_t>(v); });
 }
 
-LocalRef<jclass> itemClass(const zel::Jni& jni, jobject item, const char* className) {
-  LocalRef<jclass> cls = jni.findClass(className);
-  if (!jni.isInstanceOf(item, cls.get())) {
-    throw zel::Error(std::string("A captured-result item of type code ") +
-                     std::to_string(jni.call<jint>(item, ItemHeaderMethods(jni).getType)) + " is not a " + className);
-  }
-  return cls;
+void notAnItemOf(const zel::Jni& jni, jobject item, const char* className) {
+  throw zel::Error(std::string("A captured-result item of type code ") +
+                   std::to_string(jni.call<jint>(item, ItemHeaderMethods(jni).getType)) + " is not a " + className);
 }
 
 namespace {
 
-bool isField(As as) {
-  return as == As::kIntField || as == As::kCharField || as == As::kStringField || as == As::kMatrixField;
-}
-
-// The JNI descriptor of the member a property is read from.
-const char* descriptorOf(As as) {
-  namespace capture = java::capture;
-  switch (as) {
-    case As::kInt:
-      return java::kReturnsInt;
-    case As::kBoolean:
-      return java::kReturnsBoolean;
-    case As::kInt64:
-      return capture::kReturnsLong;
-    case As::kByte:
-      return capture::kReturnsByte;
-    case As::kString:
-      return java::kReturnsString;
-    case As::kQuad:
-      return java::kReturnsQuad;
-    case As::kImage:
-      return java::kReturnsImage;
-    case As::kMatrix:
-      return java::kReturnsMatrix;
-    case As::kSignedBytes:
-    case As::kUnsignedBytes:
-      return capture::kReturnsBytes;
-    case As::kInts:
-      return capture::kReturnsInts;
-    case As::kIntField:
-      return java::kInt;
-    case As::kCharField:
-      return capture::kChar;
-    case As::kStringField:
-      return java::kString;
-    case As::kMatrixField:
-      return java::kMatrixType;
-  }
-  return "";
-}
-
-// The member IDs of a property table on one kept class (from findClass), looked up once: a table is read for
-// thousands of objects of one class. Kept for the process, as the class references are.
-const std::vector<void*>& tableIds(const zel::Jni& jni, jclass cls, std::span<const Property> table) {
-  using Key = std::pair<const Property*, jclass>;
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.first) ^ (std::hash<const void*>()(k.second) * 31);
-    }
-  };
-  static std::mutex mutex;
-  static auto* tables = new std::unordered_map<Key, std::unique_ptr<std::vector<void*>>, KeyHash>();
-  static const char kTag = 0;  // tells these slots from the class and member lookups
-  const Key key{table.data(), cls};
-  if (void* ids = zel::fastSlots().find(&kTag, table.data(), cls, table.size())) {
-    return *static_cast<const std::vector<void*>*>(ids);
-  }
-  {
-    std::lock_guard lock(mutex);
-    auto it = tables->find(key);
-    if (it != tables->end() && it->second->size() == table.size()) {
-      zel::fastSlots().keep(&kTag, table.data(), cls, table.size(), it->second.get());
-      return *it->second;
-    }
-  }
-  auto ids = std::make_unique<std::vector<void*>>();
-  for (const Property& p : table) {
-    ids->push_back(isField(p.as) ? static_cast<void*>(jni.field(cls, p.member, descriptorOf(p.as)).id)
-                                 : static_cast<void*>(jni.method(cls, p.member, descriptorOf(p.as)).id));
-  }
-  std::lock_guard lock(mutex);
-  auto [it, inserted] = tables->try_emplace(key, std::move(ids));
-  zel::fastSlots().keep(&kTag, table.data(), cls, table.size(), it->second.get());
-  return *it->second;
+// `name` with the array `write(array)` writes, unless the array is null.
+template <typename Write>
+void arrayProperty(ValueWriter& out, const char* name, const LocalRef<jobject>& array, Write write) {
+  if (!array) return;
+  out.key(name);
+  write(array.get());
 }
 
 }  // namespace
 
-void JavaObjectReader::write(ValueWriter& out, std::span<const Property> properties) const {
-  const std::vector<void*>& ids = tableIds(jni_, cls_, properties);
-  for (size_t i = 0; i < properties.size(); ++i) write(out, properties[i], ids[i]);
-}
-
-void JavaObjectReader::write(ValueWriter& out, const Property& property) const {
-  write(out, property,
-        isField(property.as) ? static_cast<void*>(field(property.member, descriptorOf(property.as)).id)
-                             : static_cast<void*>(method(property.member, descriptorOf(property.as)).id));
-}
-
-LocalRef<jobject> JavaObjectReader::callObject(const java::Member& getter) const {
-  return jni_.call<LocalRef<jobject>>(object_, jni_.method(cls_, getter));
-}
-
-void JavaObjectReader::write(ValueWriter& out, const Property& p, void* id) const {
-  JNIEnv* env = jni_.env();
-  const zel::Method getter{static_cast<jmethodID>(id), p.member};
-  const zel::Field member{static_cast<jfieldID>(id), p.member};
+void writeProperty(const zel::Jni& jni, jobject object, const Property& p, const char* memberName, void* id,
+                   ValueWriter& out) {
+  JNIEnv* env = jni.env();
+  const zel::Method getter{static_cast<jmethodID>(id), memberName};
+  const zel::Field member{static_cast<jfieldID>(id), memberName};
   const auto writeMatrix = [&](jobject matrix) { jMatrixToJsArray(env, matrix, out); };
   switch (p.as) {
     case As::kInt:
-      out.property(p.name, jni_.call<jint>(object_, getter));
+      out.property(p.name, jni.call<jint>(object, getter));
       return;
     case As::kBoolean:
-      out.property(p.name, jni_.call<bool>(object_, getter));
+      out.property(p.name, jni.call<bool>(object, getter));
       return;
     case As::kInt64: {
-      const jlong value = jni_.call<jlong>(object_, getter);
+      const jlong value = jni.call<jlong>(object, getter);
       out.key(p.name);
       out.bigint(value);
       return;
     }
     case As::kByte:
-      out.property(p.name, static_cast<std::int32_t>(jni_.call<jbyte>(object_, getter)));
+      out.property(p.name, static_cast<std::int32_t>(jni.call<jbyte>(object, getter)));
       return;
     case As::kString: {
-      LocalRef<jobject> text = jni_.call<LocalRef<jobject>>(object_, getter);
+      LocalRef<jobject> text = jni.call<LocalRef<jobject>>(object, getter);
       out.key(p.name);
       writeText(env, text.get(), out);
       return;
     }
     case As::kQuad: {
-      LocalRef<jobject> quad = jni_.call<LocalRef<jobject>>(object_, getter);
+      LocalRef<jobject> quad = jni.call<LocalRef<jobject>>(object, getter);
       out.key(p.name);
       jQuadToJsObject(env, quad.get(), out);
       return;
     }
     case As::kImage: {
-      LocalRef<jobject> jImage = jni_.call<LocalRef<jobject>>(object_, getter);
+      LocalRef<jobject> jImage = jni.call<LocalRef<jobject>>(object, getter);
       ImageDataHostObject image;
       getHOFromJImageData(env, jImage.get(), image);
       out.key(p.name);
@@ -332,32 +241,32 @@ void JavaObjectReader::write(ValueWriter& out, const Property& p, void* id) cons
       return;
     }
     case As::kMatrix:
-      return arrayProperty(out, p.name, jni_.call<LocalRef<jobject>>(object_, getter), writeMatrix);
+      return arrayProperty(out, p.name, jni.call<LocalRef<jobject>>(object, getter), writeMatrix);
     case As::kSignedBytes:
     case As::kUnsignedBytes:
-      return arrayProperty(out, p.name, jni_.call<LocalRef<jobject>>(object_, getter), [&](jobject bytes) {
+      return arrayProperty(out, p.name, jni.call<LocalRef<jobject>>(object, getter), [&](jobject bytes) {
         jByteArrayToJsArray(env, static_cast<jbyteArray>(bytes),
                             p.as == As::kSignedBytes ? ByteSign::kSigned : ByteSign::kUnsigned, out);
       });
     case As::kInts:
-      return arrayProperty(out, p.name, jni_.call<LocalRef<jobject>>(object_, getter),
+      return arrayProperty(out, p.name, jni.call<LocalRef<jobject>>(object, getter),
                            [&](jobject ints) { jIntArrayToJsArray(env, static_cast<jintArray>(ints), out); });
     case As::kIntField:
-      out.property(p.name, jni_.getInt(object_, member));
+      out.property(p.name, jni.getInt(object, member));
       return;
     case As::kCharField: {
-      const char16_t unit = jni_.getChar(object_, member);
+      const char16_t unit = jni.getChar(object, member);
       out.property(p.name, std::u16string_view(&unit, 1));
       return;
     }
     case As::kStringField: {
-      LocalRef<jobject> text = jni_.getObject(object_, member);
+      LocalRef<jobject> text = jni.getObject(object, member);
       out.key(p.name);
       writeText(env, text.get(), out);
       return;
     }
     case As::kMatrixField:
-      return arrayProperty(out, p.name, jni_.getObject(object_, member), writeMatrix);
+      return arrayProperty(out, p.name, jni.getObject(object, member), writeMatrix);
   }
 }
 

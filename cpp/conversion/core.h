@@ -4,10 +4,13 @@
 
 #include <jni.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <utility>
 
+#include "bridge/java_names.h"
 #include "bridge/jni_calls.h"
 #include "conversion/value_writer.h"
 
@@ -49,10 +52,18 @@ void jByteArrayToJsArray(JNIEnv* env, jbyteArray array, ByteSign sign, ValueWrit
 // The elements of a Java int array (not null) as an array of numbers.
 void jIntArrayToJsArray(JNIEnv* env, jintArray array, ValueWriter& out);
 
-// The class `className`, checked to be the class of `item` (or one of its superclasses): a captured-result item
-// whose type code names another class than its own raises an error instead of reaching the wrong converter.
-zel::LocalRef<jclass> itemClass(const zel::Jni& jni, jobject item, const char* className);
+// Raises the error of an item that is not an instance of `className`.
+[[noreturn]] void notAnItemOf(const zel::Jni& jni, jobject item, const char* className);
 
+// The described class C (java_names.h), checked to be the class of `item` (or one of its superclasses): a
+// captured-result item whose type code names another class than its own raises an error instead of reaching the
+// wrong converter.
+template <zel::java::Described C>
+zel::ClassRef<C> itemClass(const zel::Jni& jni, jobject item) {
+  zel::ClassRef<C> cls = jni.lookUp<C>();
+  if (!jni.isInstanceOf(item, cls.get())) notAnItemOf(jni, item, C::kName);
+  return cls;
+}
 // An array with one object per element of a Java array: `fill(element)` writes the properties of a non-null element
 // into its object; a null element gives an empty object. Each element's local reference is deleted before the next
 // is read.
@@ -88,60 +99,120 @@ enum class As {
   kMatrixField,    // Matrix field: the nine values; no property for null
 };
 
+constexpr bool isField(As as) {
+  return as == As::kIntField || as == As::kCharField || as == As::kStringField || as == As::kMatrixField;
+}
+
+// The JNI descriptor of the member a property of this kind is read from.
+constexpr std::string_view descriptorOf(As as) {
+  switch (as) {
+    case As::kInt:
+      return "()I";
+    case As::kIntField:
+      return "I";
+    case As::kBoolean:
+      return "()Z";
+    case As::kInt64:
+      return "()J";
+    case As::kByte:
+      return "()B";
+    case As::kString:
+      return "()Ljava/lang/String;";
+    case As::kQuad:
+      return "()Lcom/norvantic/core/basic_structures/Quadrilateral;";
+    case As::kImage:
+      return "()Lcom/norvantic/core/basic_structures/ImageData;";
+    case As::kMatrix:
+      return "()Landroid/graphics/Matrix;";
+    case As::kSignedBytes:
+    case As::kUnsignedBytes:
+      return "()[B";
+    case As::kInts:
+      return "()[I";
+    case As::kCharField:
+      return "C";
+    case As::kStringField:
+      return "Ljava/lang/String;";
+    case As::kMatrixField:
+      return "Landroid/graphics/Matrix;";
+  }
+  return "";
+}
+
 struct Property {
   const char* name;    // the JS property
   As as;               // what it is made from
-  const char* member;  // the Java getter or field
+  std::size_t member;  // the Java getter or field: its index in the class's description
 };
 
-// Writes JS properties from the members of one Java object of class `cls` (or a subclass); `cls` is a kept class
-// (from findClass), so its member IDs are looked up once.
+// The properties of one described class C, in the order they are written. Made only by `properties`, which checks
+// at compile time that each property's kind matches its member's kind and descriptor.
+template <typename C, std::size_t N>
+struct Properties {
+  Property list[N];
+};
+
+template <zel::java::Described C, std::size_t N>
+consteval Properties<C, N> properties(const Property (&list)[N]) {
+  Properties<C, N> checked{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const zel::java::Member& m = C::kMembers[list[i].member];
+    const bool field = m.kind == zel::java::Kind::kField;
+    if (field != isField(list[i].as) || descriptorOf(list[i].as) != m.descriptor) {
+      throw "a property's kind does not match its Java member";  // stops the compilation
+    }
+    checked.list[i] = list[i];
+  }
+  return checked;
+}
+
+// Writes one property of `object`, read through `id` (a method or a field ID, as the property's kind says) of the
+// member `memberName`.
+void writeProperty(const zel::Jni& jni, jobject object, const Property& property, const char* memberName, void* id,
+                   ValueWriter& out);
+
+// Writes JS properties from the members of one Java object of the described class C (or a subclass).
+template <typename C>
 class JavaObjectReader {
  public:
-  JavaObjectReader(const zel::Jni& jni, jobject object, jclass cls) : jni_(jni), object_(object), cls_(cls) {}
+  JavaObjectReader(const zel::Jni& jni, jobject object, const zel::ClassRef<C>& cls)
+      : jni_(jni), object_(object), cls_(cls) {}
 
   // Writes the properties in order into the object being written.
-  void write(ValueWriter& out, std::span<const Property> properties) const;
-  void write(ValueWriter& out, const Property& property) const;
-  zel::LocalRef<jobject> callObject(const zel::java::Member& getter) const;
-
-  const zel::Jni& jni() const { return jni_; }
-  jclass cls() const { return cls_; }
-
- private:
-  zel::Method method(const char* name, const char* signature) const { return jni_.method(cls_, name, signature); }
-  zel::Field field(const char* name, const char* signature) const { return jni_.field(cls_, name, signature); }
-  // Writes one property, read through the member `id` (a method or a field ID, as the property's kind says).
-  void write(ValueWriter& out, const Property& property, void* id) const;
-  // `name` with the array `write(array)` writes, unless the array is null.
-  template <typename Write>
-  void arrayProperty(ValueWriter& out, const char* name, const zel::LocalRef<jobject>& array, Write write) const {
-    if (!array) return;
-    out.key(name);
-    write(array.get());
+  template <std::size_t N>
+  void write(ValueWriter& out, const Properties<C, N>& properties) const {
+    for (const Property& p : properties.list) {
+      writeProperty(jni_, object_, p, C::kMembers[p.member].name, cls_.ids().id(jni_.env(), p.member), out);
+    }
+  }
+  // Calls the getter `m` of C, which returns an object.
+  zel::LocalRef<jobject> callObject(std::size_t m) const {
+    return jni_.call<zel::LocalRef<jobject>>(object_, cls_.method(m));
   }
 
+  const zel::Jni& jni() const { return jni_; }
+  const zel::ClassRef<C>& cls() const { return cls_; }
+
+ private:
   const zel::Jni& jni_;
   jobject object_;
-  jclass cls_;
+  zel::ClassRef<C> cls_;
 };
 
-// Writes the properties of a captured-result item of class `className` in a local frame of its own: the `properties`
-// in order, then whatever `more(reader)` adds.
-template <typename More>
-void convertItem(JNIEnv* env, jobject item, const char* className, std::span<const Property> properties,
-                 ValueWriter& out, More&& more) {
+// Writes the properties of a captured-result item of the described class C in a local frame of its own: the
+// `properties` in order, then whatever `more(reader)` adds.
+template <typename C, std::size_t N, typename More>
+void convertItem(JNIEnv* env, jobject item, const Properties<C, N>& properties, ValueWriter& out, More&& more) {
   const zel::Jni jni(env);
   zel::LocalFrame frame(env, 16);
-  zel::LocalRef<jclass> cls = itemClass(jni, item, className);
-  const JavaObjectReader reader(jni, item, cls.get());
+  const JavaObjectReader<C> reader(jni, item, itemClass<C>(jni, item));
   reader.write(out, properties);
   more(reader);
 }
 
-inline void convertItem(JNIEnv* env, jobject item, const char* className, std::span<const Property> properties,
-                        ValueWriter& out) {
-  convertItem(env, item, className, properties, out, [](const JavaObjectReader&) {});
+template <typename C, std::size_t N>
+void convertItem(JNIEnv* env, jobject item, const Properties<C, N>& properties, ValueWriter& out) {
+  convertItem(env, item, properties, out, [](const JavaObjectReader<C>&) {});
 }
 
 }  // namespace jsiConversion::core

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "bridge/java_names.h"
 #include "bridge/jni_calls.h"
@@ -14,16 +15,26 @@ namespace java = zel::java;
 
 namespace {
 
-// A local reference to one of the geometry classes that the image-manager module records when it registers.
-LocalRef<jclass> recordedClass(JNIEnv* env, const jclass& slot, const char* name) {
+// One of the geometry classes that the image-manager module records when it registers: a local reference (it is
+// held weakly) and the described class on the recorded reference.
+template <typename C>
+struct Recorded {
+  LocalRef<jclass> local;
+  zel::ClassRef<C> cls;
+};
+
+template <zel::java::Described C>
+Recorded<C> recordedClass(const zel::Jni& jni, const jclass& slot) {
   bool recorded = false;
-  LocalRef<jclass> cls = zel::registry::read(env, slot, recorded);
+  LocalRef<jclass> cls = zel::registry::read(jni.env(), slot, recorded);
   if (!cls) {
-    throw zel::Error(std::string("The class ") + name +
+    throw zel::Error(std::string("The class ") + C::kName +
                      (recorded ? " is no longer available (it was unloaded)"
                                : " is not known yet: the image manager module has not registered"));
   }
-  return cls;
+  // The slot is written once, from null, before the read above saw it: it no longer changes, and the weak reference
+  // it holds is never deleted, so its member IDs are kept on it.
+  return {std::move(cls), jni.lookUpOn<C>(slot)};
 }
 
 // A JS array's length as a Java array length.
@@ -40,16 +51,16 @@ double number(const zel::ArgPlace& place, const jsi::Object& object, const char*
 
 // A Java array of a recorded class with one entry per JS element, each element an object converted by `convert`;
 // a null conversion leaves a null entry.
-template <typename Convert>
+template <zel::java::Described C, typename Convert>
 LocalRef<jobjectArray> javaArrayOf(const zel::ArgPlace& place, JNIEnv* env, const jsi::Array& elements,
-                                   const jclass& slot, const char* className, Convert convert) {
+                                   const jclass& slot, Convert convert) {
   jsi::Runtime& rt = place.rt();
   const jsize count = javaLength(elements.size(rt));
   zel::Jni jni(env);
   LocalRef<jobjectArray> array;
   {
-    LocalRef<jclass> elementClass = recordedClass(env, slot, className);
-    array = jni.newObjectArray(count, elementClass.get());
+    const Recorded<C> elementClass = recordedClass<C>(jni, slot);
+    array = jni.newObjectArray(count, elementClass.local.get());
   }
   for (jsize i = 0; i < count; ++i) {
     const zel::ArgPlace at = place.element(static_cast<size_t>(i));
@@ -67,9 +78,8 @@ LocalRef<jobject> jsPointToJobject(const zel::ArgPlace& place, JNIEnv* env, cons
   const jint x = zel::toInt32(number(place, point, "x"));
   const jint y = zel::toInt32(number(place, point, "y"));
   zel::Jni jni(env);
-  LocalRef<jclass> cls = recordedClass(env, jclzPoint, java::kPoint);
-  zel::Method constructor = jni.method(cls.get(), java::members::kPointConstructor);
-  return jni.newObject(cls.get(), constructor, x, y);
+  const Recorded<java::Point> cls = recordedClass<java::Point>(jni, jclzPoint);
+  return jni.newObject(cls.local.get(), cls.cls.method(java::Point::kConstructor), x, y);
 }
 
 LocalRef<jobject> jsQuadToJobject(const zel::ArgPlace& place, JNIEnv* env, const jsi::Object& quad) {
@@ -77,18 +87,18 @@ LocalRef<jobject> jsQuadToJobject(const zel::ArgPlace& place, JNIEnv* env, const
   if (!quad.hasProperty(rt, "points")) return {};
   const zel::ArgPlace pointsPlace = place.property("points");
   jsi::Array points = pointsPlace.array(quad.getProperty(rt, "points"));
-  LocalRef<jobjectArray> javaPoints = javaArrayOf(pointsPlace, env, points, jclzPoint, java::kPoint, jsPointToJobject);
+  LocalRef<jobjectArray> javaPoints = javaArrayOf<java::Point>(pointsPlace, env, points, jclzPoint, jsPointToJobject);
   zel::Jni jni(env);
-  LocalRef<jclass> cls = recordedClass(env, jclzQuad, java::kQuadrilateral);
-  zel::Method constructor = jni.method(cls.get(), java::members::kQuadConstructor);
-  zel::Field pointsField = jni.field(cls.get(), java::members::kQuadPoints);
-  LocalRef<jobject> javaQuad = jni.newObject(cls.get(), constructor);
+  const Recorded<java::Quadrilateral> cls = recordedClass<java::Quadrilateral>(jni, jclzQuad);
+  zel::Method constructor = cls.cls.method(java::Quadrilateral::kConstructor);
+  zel::Field pointsField = cls.cls.field(java::Quadrilateral::kPoints);
+  LocalRef<jobject> javaQuad = jni.newObject(cls.local.get(), constructor);
   jni.setObject(javaQuad.get(), pointsField, javaPoints.get());
   return javaQuad;
 }
 
 LocalRef<jobjectArray> jsQuadArrayToJobjectArray(const zel::ArgPlace& place, JNIEnv* env, const jsi::Array& quads) {
-  return javaArrayOf(place, env, quads, jclzQuad, java::kQuadrilateral, jsQuadToJobject);
+  return javaArrayOf<java::Quadrilateral>(place, env, quads, jclzQuad, jsQuadToJobject);
 }
 
 LocalRef<jobject> jsNvRectToJobject(const zel::ArgPlace& place, JNIEnv* env, const jsi::Object& rect) {
@@ -104,9 +114,8 @@ LocalRef<jobject> jsNvRectToJobject(const zel::ArgPlace& place, JNIEnv* env, con
       place.property("measuredInPercentage").boolean(rect.getProperty(rt, "measuredInPercentage")) ? JNI_TRUE
                                                                                                    : JNI_FALSE;
   zel::Jni jni(env);
-  LocalRef<jclass> cls = recordedClass(env, jclzNVRect, java::kNVRect);
-  zel::Method constructor = jni.method(cls.get(), java::members::kNVRectConstructor);
+  const Recorded<java::NVRect> cls = recordedClass<java::NVRect>(jni, jclzNVRect);
   // Through the variadic call each float travels as a double; the constructor receives it as a float.
-  return jni.newObject(cls.get(), constructor, static_cast<jdouble>(left), static_cast<jdouble>(top),
-                       static_cast<jdouble>(right), static_cast<jdouble>(bottom), inPercent);
+  return jni.newObject(cls.local.get(), cls.cls.method(java::NVRect::kConstructor), static_cast<jdouble>(left),
+                       static_cast<jdouble>(top), static_cast<jdouble>(right), static_cast<jdouble>(bottom), inPercent);
 }

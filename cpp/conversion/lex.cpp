@@ -9,45 +9,46 @@
 #include "conversion/results.h"
 
 using zel::LocalRef;
-namespace capture = zel::java::capture;
+namespace java = zel::java;
 using jsiConversion::core::As;
 using jsiConversion::core::JavaObjectReader;
-using jsiConversion::core::Property;
+using jsiConversion::core::properties;
+using Parsed = zel::java::ParsedResultItem;
 
 namespace jsiConversion::lex {
 namespace {
 
-constexpr Property kParsedResult[] = {
-    {"codeType", As::kString, "getCodeType"},
-    {"jsonString", As::kString, "getJsonString"},
-};
+constexpr auto kParsedResult = properties<Parsed>({
+    {"codeType", As::kString, Parsed::kGetCodeType},
+    {"jsonString", As::kString, Parsed::kGetJsonString},
+});
 
 // The keys of a java.util.HashMap, as an Object[]; null when the map gives no key set.
 LocalRef<jobject> keysOf(const zel::Jni& jni, jobject map) {
-  LocalRef<jclass> mapClass = jni.findClass(capture::kHashMap);
-  LocalRef<jobject> keySet = jni.call<LocalRef<jobject>>(map, jni.method(mapClass.get(), capture::kKeySet));
+  const zel::Method keySetOf = jni.lookUp<java::HashMap>().method(java::HashMap::kKeySet);
+  LocalRef<jobject> keySet = jni.call<LocalRef<jobject>>(map, keySetOf);
   if (!keySet) return {};
-  LocalRef<jclass> setClass = jni.findClass(capture::kSet);
-  return jni.call<LocalRef<jobject>>(keySet.get(), jni.method(setClass.get(), capture::kToArray));
+  return jni.call<LocalRef<jobject>>(keySet.get(), jni.lookUp<java::Set>().method(java::Set::kToArray));
 }
 
 // One object per field name, with the field's value and status codes as the item gives them for that name. Keys
 // that are null, empty or not strings name no field and are skipped. Each field's references are deleted before
 // the next field is read, so a map of any size keeps a few references at a time. Every name becomes an own
 // property, "__proto__" included (see conversion/value_writer.h).
-void writeParsedFields(const zel::Jni& jni, jobject item, jclass cls, jobject map, core::ValueWriter& out) {
+void writeParsedFields(const zel::Jni& jni, jobject item, const zel::ClassRef<Parsed>& cls, jobject map,
+                       core::ValueWriter& out) {
   out.beginMap();
   LocalRef<jobject> keys = keysOf(jni, map);
   if (keys) {
     auto keyArray = static_cast<jobjectArray>(keys.get());
-    LocalRef<jclass> stringClass = jni.findClass(capture::kJavaString);
-    const zel::Method getValue = jni.method(cls, capture::kGetFieldValue);
-    const zel::Method getMappingStatus = jni.method(cls, capture::kGetFieldMappingStatus);
-    const zel::Method getValidationStatus = jni.method(cls, capture::kGetFieldValidationStatus);
+    const jclass stringClass = jni.lookUp<java::JavaString>().get();
+    const zel::Method getValue = cls.method(Parsed::kGetFieldValue);
+    const zel::Method getMappingStatus = cls.method(Parsed::kGetFieldMappingStatus);
+    const zel::Method getValidationStatus = cls.method(Parsed::kGetFieldValidationStatus);
     const jsize count = jni.length(keyArray);
     for (jsize i = 0; i < count; ++i) {
       LocalRef<jobject> key = jni.element(keyArray, i);
-      if (!key || !jni.isInstanceOf(key.get(), stringClass.get())) continue;
+      if (!key || !jni.isInstanceOf(key.get(), stringClass)) continue;
       const zel::StringChars name(jni.env(), static_cast<jstring>(key.get()));
       if (name.size() == 0) continue;
       LocalRef<jobject> value = jni.call<LocalRef<jobject>>(item, getValue, key.get());
@@ -68,8 +69,8 @@ void writeParsedFields(const zel::Jni& jni, jobject item, jclass cls, jobject ma
 }  // namespace
 
 void jParsedResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
-  core::convertItem(env, item, capture::kParsedResultItem, kParsedResult, out, [&](const JavaObjectReader& parsed) {
-    LocalRef<jobject> map = parsed.callObject(capture::kGetParsedFields);
+  core::convertItem(env, item, kParsedResult, out, [&](const JavaObjectReader<Parsed>& parsed) {
+    LocalRef<jobject> map = parsed.callObject(Parsed::kGetParsedFields);
     if (!map) return;
     out.key("parsedFields");
     writeParsedFields(parsed.jni(), item, parsed.cls(), map.get(), out);

@@ -24,12 +24,13 @@ namespace java = zel::java;
 namespace jsiConversion::lmr {
 namespace {
 
-constexpr core::Property kResultFields[] = {
-    {"originalImageHashId", core::As::kStringField, "originalImageHashId"},
-    {"errorMessage", core::As::kStringField, "errorMessage"},
-    {"errorCode", core::As::kIntField, "errorCode"},
-    {"rotationTransformMatrix", core::As::kMatrixField, "rotationTransformMatrix"},
-};
+using java::CapturedResult;
+constexpr auto kResultFields = core::properties<CapturedResult>({
+    {"originalImageHashId", core::As::kStringField, CapturedResult::kOriginalImageHashId},
+    {"errorMessage", core::As::kStringField, CapturedResult::kErrorMessage},
+    {"errorCode", core::As::kIntField, CapturedResult::kErrorCode},
+    {"rotationTransformMatrix", core::As::kMatrixField, CapturedResult::kRotationTransformMatrix},
+});
 
 using ItemConverter = void (*)(JNIEnv*, jobject, core::ValueWriter&);
 
@@ -193,11 +194,11 @@ jsi::Object jCapturedResultToJsiObject(jsi::Runtime& rt, JNIEnv* env, jobject re
   if (result == nullptr) return jsi::Object(rt);
   const zel::Jni jni(env);
   zel::LocalFrame frame(env, 16);
-  LocalRef<jclass> cls = jni.findClass(java::kCapturedResult);
+  const zel::ClassRef<CapturedResult> cls = jni.lookUp<CapturedResult>();
   core::ValueWriter out(rt);
   out.beginObject();
-  core::JavaObjectReader(jni, result, cls.get()).write(out, kResultFields);
-  LocalRef<jobject> items = jni.getObject(result, jni.field(cls.get(), java::capture::kResultItems));
+  core::JavaObjectReader<CapturedResult>(jni, result, cls).write(out, kResultFields);
+  LocalRef<jobject> items = jni.getObject(result, cls.field(CapturedResult::kItems));
   out.key("items");
   jsi::Value state;
   if (items) {

@@ -4,43 +4,45 @@
 #include "conversion/core.h"
 #include "conversion/results.h"
 
-namespace capture = zel::java::capture;
 using jsiConversion::core::As;
-using jsiConversion::core::Property;
+using jsiConversion::core::properties;
+using Quad = zel::java::DetectedQuadResultItem;
+using Deskewed = zel::java::DeskewedImageResultItem;
+using Enhanced = zel::java::EnhancedImageResultItem;
 
 namespace jsiConversion::pgs {
 namespace {
 
-constexpr Property kDetectedQuad[] = {
-    {"location", As::kQuad, "getLocation"},
-    {"confidenceAsDocumentBoundary", As::kInt, "getConfidenceAsDocumentBoundary"},
-    {"crossVerificationStatus", As::kInt, "getCrossVerificationStatus"},
-};
+constexpr auto kDetectedQuad = properties<Quad>({
+    {"location", As::kQuad, Quad::kGetLocation},
+    {"confidenceAsDocumentBoundary", As::kInt, Quad::kGetConfidenceAsDocumentBoundary},
+    {"crossVerificationStatus", As::kInt, Quad::kGetCrossVerificationStatus},
+});
 
-constexpr Property kDeskewedImage[] = {
-    {"sourceDeskewQuad", As::kQuad, "getSourceDeskewQuad"},
-    {"imageData", As::kImage, "getImageData"},
-    {"crossVerificationStatus", As::kInt, "getCrossVerificationStatus"},
-    {"originalToLocalMatrix", As::kMatrix, "getOriginalToLocalMatrix"},
-};
+constexpr auto kDeskewedImage = properties<Deskewed>({
+    {"sourceDeskewQuad", As::kQuad, Deskewed::kGetSourceDeskewQuad},
+    {"imageData", As::kImage, Deskewed::kGetImageData},
+    {"crossVerificationStatus", As::kInt, Deskewed::kGetCrossVerificationStatus},
+    {"originalToLocalMatrix", As::kMatrix, Deskewed::kGetOriginalToLocalMatrix},
+});
 
-constexpr Property kEnhancedImage[] = {
-    {"imageData", As::kImage, "getImageData"},
-    {"originalToLocalMatrix", As::kMatrix, "getOriginalToLocalMatrix"},
-};
+constexpr auto kEnhancedImage = properties<Enhanced>({
+    {"imageData", As::kImage, Enhanced::kGetImageData},
+    {"originalToLocalMatrix", As::kMatrix, Enhanced::kGetOriginalToLocalMatrix},
+});
 
 }  // namespace
 
 void jDetectedQuadResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
-  core::convertItem(env, item, capture::kDetectedQuadResultItem, kDetectedQuad, out);
+  core::convertItem(env, item, kDetectedQuad, out);
 }
 
 void jDeskewedImageResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
-  core::convertItem(env, item, capture::kDeskewedImageResultItem, kDeskewedImage, out);
+  core::convertItem(env, item, kDeskewedImage, out);
 }
 
 void jEnhancedImageResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
-  core::convertItem(env, item, capture::kEnhancedImageResultItem, kEnhancedImage, out);
+  core::convertItem(env, item, kEnhancedImage, out);
 }
 
 }  // namespace jsiConversion::pgs

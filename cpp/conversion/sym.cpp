@@ -1,8 +1,8 @@
 // sym: symbology. Barcode items: symbology, text, bytes, location, flags, ECI segments and the symbology family's
 // details.
 
-#include <span>
-#include <string_view>
+#include <cstddef>
+#include <type_traits>
 
 #include "bridge/java_names.h"
 #include "bridge/jni_calls.h"
@@ -10,153 +10,160 @@
 #include "conversion/results.h"
 
 using zel::LocalRef;
-namespace capture = zel::java::capture;
+namespace java = zel::java;
 using jsiConversion::core::As;
 using jsiConversion::core::JavaObjectReader;
-using jsiConversion::core::Property;
+using jsiConversion::core::properties;
 
 namespace jsiConversion::sym {
 namespace {
 
-constexpr Property kBarcode[] = {
-    {"format", As::kInt64, "getFormat"},       {"formatString", As::kString, "getFormatString"},
-    {"text", As::kString, "getText"},          {"location", As::kQuad, "getLocation"},
-    {"confidence", As::kInt, "getConfidence"}, {"angle", As::kInt, "getAngle"},
-    {"moduleSize", As::kInt, "getModuleSize"}, {"isMirrored", As::kBoolean, "isMirrored"},
-    {"isDPM", As::kBoolean, "isDPM"},
-};
+using B = java::BarcodeResultItem;
+constexpr auto kBarcode = properties<B>({
+    {"format", As::kInt64, B::kGetFormat},
+    {"formatString", As::kString, B::kGetFormatString},
+    {"text", As::kString, B::kGetText},
+    {"location", As::kQuad, B::kGetLocation},
+    {"confidence", As::kInt, B::kGetConfidence},
+    {"angle", As::kInt, B::kGetAngle},
+    {"moduleSize", As::kInt, B::kGetModuleSize},
+    {"isMirrored", As::kBoolean, B::kIsMirrored},
+    {"isDPM", As::kBoolean, B::kIsDPM},
+});
 
-constexpr Property kECISegment[] = {
-    {"eciValue", As::kIntField, "eciValue"},
-    {"startIndex", As::kIntField, "startIndex"},
-    {"length", As::kIntField, "length"},
-    {"charsetEncoding", As::kStringField, "charsetEncoding"},
-};
+using E = java::ECISegment;
+constexpr auto kECISegment = properties<E>({
+    {"eciValue", As::kIntField, E::kEciValue},
+    {"startIndex", As::kIntField, E::kStartIndex},
+    {"length", As::kIntField, E::kLength},
+    {"charsetEncoding", As::kStringField, E::kCharsetEncoding},
+});
 
-// Linear codes: the three pattern ranges (see setPatternRanges), then these.
-constexpr Property kOneDCodeDetails[] = {
-    {"startCharsBytes", As::kUnsignedBytes, "getStartCharsBytes"},
-    {"stopCharsBytes", As::kUnsignedBytes, "getStopCharsBytes"},
-    {"checkDigitBytes", As::kUnsignedBytes, "getCheckDigitBytes"},
-};
+// Linear codes: the three pattern ranges (see writePatternRanges), then these.
+using OneD = java::OneDCodeDetails;
+constexpr auto kOneDCodeDetails = properties<OneD>({
+    {"startCharsBytes", As::kUnsignedBytes, OneD::kGetStartCharsBytes},
+    {"stopCharsBytes", As::kUnsignedBytes, OneD::kGetStopCharsBytes},
+    {"checkDigitBytes", As::kUnsignedBytes, OneD::kGetCheckDigitBytes},
+});
 
-constexpr Property kQRCodeDetails[] = {
-    {"rows", As::kInt, "getRows"},
-    {"columns", As::kInt, "getColumns"},
-    {"errorCorrectionLevel", As::kInt, "getErrorCorrectionLevel"},
-    {"version", As::kInt, "getVersion"},
-    {"model", As::kInt, "getModel"},
-    {"mode", As::kInt, "getMode"},
-    {"page", As::kInt, "getPage"},
-    {"totalPage", As::kInt, "getTotalPage"},
-    {"parityData", As::kByte, "getParityData"},
-    {"dataMaskPattern", As::kInt, "getDataMaskPattern"},
-    {"codewords", As::kSignedBytes, "getCodewords"},
-};
+using QR = java::QRCodeDetails;
+constexpr auto kQRCodeDetails = properties<QR>({
+    {"rows", As::kInt, QR::kGetRows},
+    {"columns", As::kInt, QR::kGetColumns},
+    {"errorCorrectionLevel", As::kInt, QR::kGetErrorCorrectionLevel},
+    {"version", As::kInt, QR::kGetVersion},
+    {"model", As::kInt, QR::kGetModel},
+    {"mode", As::kInt, QR::kGetMode},
+    {"page", As::kInt, QR::kGetPage},
+    {"totalPage", As::kInt, QR::kGetTotalPage},
+    {"parityData", As::kByte, QR::kGetParityData},
+    {"dataMaskPattern", As::kInt, QR::kGetDataMaskPattern},
+    {"codewords", As::kSignedBytes, QR::kGetCodewords},
+});
 
-constexpr Property kAztecDetails[] = {
-    {"rows", As::kInt, "getRows"},
-    {"columns", As::kInt, "getColumns"},
-    {"layerNumber", As::kInt, "getLayerNumber"},
-};
+using Aztec = java::AztecDetails;
+constexpr auto kAztecDetails = properties<Aztec>({
+    {"rows", As::kInt, Aztec::kGetRows},
+    {"columns", As::kInt, Aztec::kGetColumns},
+    {"layerNumber", As::kInt, Aztec::kGetLayerNumber},
+});
 
-constexpr Property kPDF417Details[] = {
-    {"rows", As::kInt, "getRows"},
-    {"columns", As::kInt, "getColumns"},
-    {"errorCorrectionLevel", As::kInt, "getErrorCorrectionLevel"},
-    {"hasLeftRowIndicator", As::kBoolean, "hasLeftRowIndicator"},
-    {"hasRightRowIndicator", As::kBoolean, "hasRightRowIndicator"},
-    {"codewords", As::kInts, "getCodewords"},
-};
+using PDF417 = java::PDF417Details;
+constexpr auto kPDF417Details = properties<PDF417>({
+    {"rows", As::kInt, PDF417::kGetRows},
+    {"columns", As::kInt, PDF417::kGetColumns},
+    {"errorCorrectionLevel", As::kInt, PDF417::kGetErrorCorrectionLevel},
+    {"hasLeftRowIndicator", As::kBoolean, PDF417::kHasLeftRowIndicator},
+    {"hasRightRowIndicator", As::kBoolean, PDF417::kHasRightRowIndicator},
+    {"codewords", As::kInts, PDF417::kGetCodewords},
+});
 
-constexpr Property kDataMatrixDetails[] = {
-    {"rows", As::kInt, "getRows"},
-    {"columns", As::kInt, "getColumns"},
-    {"dataRegionRows", As::kInt, "getDataRegionRows"},
-    {"dataRegionColumns", As::kInt, "getDataRegionColumns"},
-    {"dataRegionNumber", As::kInt, "getDataRegionNumber"},
-};
-
-struct DetailsShape {
-  const char* className;
-  const char* property;
-  std::span<const Property> properties;
-  bool patternRanges;
-};
-
-// Tested in this order; the first class the details object is an instance of decides its shape.
-constexpr DetailsShape kDetailsShapes[] = {
-    {capture::kOneDCodeDetails, "oneDCodeDetails", kOneDCodeDetails, true},
-    {capture::kQRCodeDetails, "qrCodeDetails", kQRCodeDetails, false},
-    {capture::kAztecDetails, "aztecDetails", kAztecDetails, false},
-    {capture::kPDF417Details, "pdf417Details", kPDF417Details, false},
-    {capture::kDataMatrixDetails, "dataMatrixDetails", kDataMatrixDetails, false},
-};
+using DM = java::DataMatrixDetails;
+constexpr auto kDataMatrixDetails = properties<DM>({
+    {"rows", As::kInt, DM::kGetRows},
+    {"columns", As::kInt, DM::kGetColumns},
+    {"dataRegionRows", As::kInt, DM::kGetDataRegionRows},
+    {"dataRegionColumns", As::kInt, DM::kGetDataRegionColumns},
+    {"dataRegionNumber", As::kInt, DM::kGetDataRegionNumber},
+});
 
 // "<range>_lower" and "<range>_upper" of the start, middle and end pattern ranges; 0 and 0 for a null range.
-void writePatternRanges(const JavaObjectReader& details, core::ValueWriter& out) {
+void writePatternRanges(const JavaObjectReader<OneD>& details, core::ValueWriter& out) {
   struct PatternRange {
-    const char* getter;
+    std::size_t getter;
     const char* lowerProperty;
     const char* upperProperty;
   };
   static constexpr PatternRange kRanges[] = {
-      {"getStartPatternRange", "startPatternRange_lower", "startPatternRange_upper"},
-      {"getMiddlePatternRange", "middlePatternRange_lower", "middlePatternRange_upper"},
-      {"getEndPatternRange", "endPatternRange_lower", "endPatternRange_upper"},
+      {OneD::kGetStartPatternRange, "startPatternRange_lower", "startPatternRange_upper"},
+      {OneD::kGetMiddlePatternRange, "middlePatternRange_lower", "middlePatternRange_upper"},
+      {OneD::kGetEndPatternRange, "endPatternRange_lower", "endPatternRange_upper"},
   };
   for (const PatternRange& r : kRanges) {
     float lower = 0;
     float upper = 0;
-    LocalRef<jobject> range = details.callObject({r.getter, capture::kReturnsRange});
+    LocalRef<jobject> range = details.callObject(r.getter);
     getUpperAndLowerFromJRange(details.jni().env(), range.get(), lower, upper);
     out.property(r.lowerProperty, static_cast<double>(lower));
     out.property(r.upperProperty, static_cast<double>(upper));
   }
 }
 
-void writeDetails(const zel::Jni& jni, jobject details, core::ValueWriter& out) {
-  for (const DetailsShape& shape : kDetailsShapes) {
-    LocalRef<jclass> cls = jni.findClass(shape.className);
-    if (!jni.isInstanceOf(details, cls.get())) continue;
-    const JavaObjectReader reader(jni, details, cls.get());
-    out.key(shape.property);
-    out.beginObject();
-    if (shape.patternRanges) writePatternRanges(reader, out);
-    reader.write(out, shape.properties);
-    out.endObject();
-    return;
-  }
+// The details as the JS property `property` when they are an instance of C; returns whether they were.
+template <typename C, std::size_t N>
+bool writeDetailsAs(const zel::Jni& jni, jobject details, const char* property,
+                    const core::Properties<C, N>& detailProperties, core::ValueWriter& out) {
+  const zel::ClassRef<C> cls = jni.lookUp<C>();
+  if (!jni.isInstanceOf(details, cls.get())) return false;
+  const JavaObjectReader<C> reader(jni, details, cls);
+  out.key(property);
+  out.beginObject();
+  if constexpr (std::is_same_v<C, OneD>) writePatternRanges(reader, out);
+  reader.write(out, detailProperties);
+  out.endObject();
+  return true;
 }
 
-void writeBase64Bytes(const JavaObjectReader& barcode, core::ValueWriter& out) {
+// Tested in this order; the first class the details object is an instance of decides its shape.
+void writeDetails(const zel::Jni& jni, jobject details, core::ValueWriter& out) {
+  writeDetailsAs(jni, details, "oneDCodeDetails", kOneDCodeDetails, out) ||
+      writeDetailsAs(jni, details, "qrCodeDetails", kQRCodeDetails, out) ||
+      writeDetailsAs(jni, details, "aztecDetails", kAztecDetails, out) ||
+      writeDetailsAs(jni, details, "pdf417Details", kPDF417Details, out) ||
+      writeDetailsAs(jni, details, "dataMatrixDetails", kDataMatrixDetails, out);
+}
+
+void writeBase64Bytes(const JavaObjectReader<B>& barcode, core::ValueWriter& out) {
+  using java::Base64;
   const zel::Jni& jni = barcode.jni();
-  LocalRef<jobject> bytes = barcode.callObject(capture::kGetBytes);
+  LocalRef<jobject> bytes = barcode.callObject(B::kGetBytes);
   if (!bytes) return;
-  LocalRef<jclass> base64 = jni.findClass(capture::kBase64);
-  const zel::Method encode = jni.staticMethod(base64.get(), capture::kEncodeToString);
-  LocalRef<jobject> text = jni.callStatic(base64.get(), encode, bytes.get(), capture::kBase64NoWrap);
+  const zel::ClassRef<Base64> base64 = jni.lookUp<Base64>();
+  LocalRef<jobject> text =
+      jni.callStatic(base64.get(), base64.method(Base64::kEncodeToString), bytes.get(), Base64::kNoWrap);
   if (!text) return;
   out.key("bytes");
   out.text(jni.env(), static_cast<jstring>(text.get()));
 }
 
-void writeEciSegments(const JavaObjectReader& barcode, core::ValueWriter& out) {
+void writeEciSegments(const JavaObjectReader<B>& barcode, core::ValueWriter& out) {
   const zel::Jni& jni = barcode.jni();
-  LocalRef<jobject> segments = barcode.callObject(capture::kGetECISegments);
+  LocalRef<jobject> segments = barcode.callObject(B::kGetECISegments);
   if (!segments) return;
-  LocalRef<jclass> cls = jni.findClass(capture::kECISegment);
+  const zel::ClassRef<E> cls = jni.lookUp<E>();
   out.key("eciSegments");
-  core::jObjectArrayToJsArray(jni, static_cast<jobjectArray>(segments.get()), out, [&](jobject segment) {
-    JavaObjectReader(jni, segment, cls.get()).write(out, kECISegment);
-  });
+  core::jObjectArrayToJsArray(jni, static_cast<jobjectArray>(segments.get()), out,
+                              [&](jobject segment) { JavaObjectReader<E>(jni, segment, cls).write(out, kECISegment); });
 }
 
 // A bound of a pattern range as a float: 0 for null; anything but a java.lang.Float raises an error.
-float floatBound(const zel::Jni& jni, jobject bound, jclass floatClass) {
+float floatBound(const zel::Jni& jni, jobject bound, const zel::ClassRef<java::Float>& floatClass) {
   if (bound == nullptr) return 0;
-  if (!jni.isInstanceOf(bound, floatClass)) throw zel::Error("A barcode pattern range bound is not a java.lang.Float");
-  return jni.call<jfloat>(bound, jni.method(floatClass, capture::kFloatValue));
+  if (!jni.isInstanceOf(bound, floatClass.get())) {
+    throw zel::Error("A barcode pattern range bound is not a java.lang.Float");
+  }
+  return jni.call<jfloat>(bound, floatClass.method(java::Float::kFloatValue));
 }
 
 }  // namespace
@@ -165,21 +172,22 @@ void getUpperAndLowerFromJRange(JNIEnv* env, jobject range, float& lower, float&
   lower = 0;
   upper = 0;
   if (range == nullptr) return;
+  using java::Range;
   const zel::Jni jni(env);
   zel::LocalFrame frame(env, 16);
-  LocalRef<jclass> rangeClass = jni.findClass(capture::kRange);
-  LocalRef<jobject> lowerBound = jni.call<LocalRef<jobject>>(range, jni.method(rangeClass.get(), capture::kGetLower));
-  LocalRef<jobject> upperBound = jni.call<LocalRef<jobject>>(range, jni.method(rangeClass.get(), capture::kGetUpper));
-  LocalRef<jclass> floatClass = jni.findClass(capture::kFloat);
-  lower = floatBound(jni, lowerBound.get(), floatClass.get());
-  upper = floatBound(jni, upperBound.get(), floatClass.get());
+  const zel::ClassRef<Range> rangeClass = jni.lookUp<Range>();
+  LocalRef<jobject> lowerBound = jni.call<LocalRef<jobject>>(range, rangeClass.method(Range::kGetLower));
+  LocalRef<jobject> upperBound = jni.call<LocalRef<jobject>>(range, rangeClass.method(Range::kGetUpper));
+  const zel::ClassRef<java::Float> floatClass = jni.lookUp<java::Float>();
+  lower = floatBound(jni, lowerBound.get(), floatClass);
+  upper = floatBound(jni, upperBound.get(), floatClass);
 }
 
 void jBarcodeResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
-  core::convertItem(env, item, capture::kBarcodeResultItem, kBarcode, out, [&](const JavaObjectReader& barcode) {
+  core::convertItem(env, item, kBarcode, out, [&](const JavaObjectReader<B>& barcode) {
     writeBase64Bytes(barcode, out);
     writeEciSegments(barcode, out);
-    LocalRef<jobject> details = barcode.callObject(capture::kGetDetails);
+    LocalRef<jobject> details = barcode.callObject(B::kGetDetails);
     if (details) writeDetails(barcode.jni(), details.get(), out);
   });
 }

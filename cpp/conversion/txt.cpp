@@ -5,38 +5,39 @@
 #include "conversion/core.h"
 #include "conversion/results.h"
 
-using zel::LocalRef;
-namespace capture = zel::java::capture;
 using jsiConversion::core::As;
 using jsiConversion::core::JavaObjectReader;
-using jsiConversion::core::Property;
+using jsiConversion::core::properties;
+using zel::LocalRef;
+using Line = zel::java::TextLineResultItem;
+using Character = zel::java::CharacterResult;
 
 namespace jsiConversion::txt {
 namespace {
 
-constexpr Property kTextLine[] = {
-    {"location", As::kQuad, "getLocation"},
-    {"confidence", As::kInt, "getConfidence"},
-    {"text", As::kString, "getText"},
-    {"rawText", As::kString, "getRawText"},
-    {"specificationName", As::kString, "getSpecificationName"},
-};
+constexpr auto kTextLine = properties<Line>({
+    {"location", As::kQuad, Line::kGetLocation},
+    {"confidence", As::kInt, Line::kGetConfidence},
+    {"text", As::kString, Line::kGetText},
+    {"rawText", As::kString, Line::kGetRawText},
+    {"specificationName", As::kString, Line::kGetSpecificationName},
+});
 
-constexpr Property kCharacter[] = {
-    {"characterH", As::kCharField, "characterH"},
-    {"characterM", As::kCharField, "characterM"},
-    {"characterL", As::kCharField, "characterL"},
-    {"characterHConfidence", As::kIntField, "characterHConfidence"},
-    {"characterMConfidence", As::kIntField, "characterMConfidence"},
-    {"characterLConfidence", As::kIntField, "characterLConfidence"},
-    {"location", As::kQuad, "getLocation"},
-};
+constexpr auto kCharacter = properties<Character>({
+    {"characterH", As::kCharField, Character::kCharacterH},
+    {"characterM", As::kCharField, Character::kCharacterM},
+    {"characterL", As::kCharField, Character::kCharacterL},
+    {"characterHConfidence", As::kIntField, Character::kCharacterHConfidence},
+    {"characterMConfidence", As::kIntField, Character::kCharacterMConfidence},
+    {"characterLConfidence", As::kIntField, Character::kCharacterLConfidence},
+    {"location", As::kQuad, Character::kGetLocation},
+});
 
 }  // namespace
 
 void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
-  core::convertItem(env, item, capture::kTextLineResultItem, kTextLine, out, [&](const JavaObjectReader& line) {
-    LocalRef<jobject> characters = line.callObject(capture::kGetCharacterResults);
+  core::convertItem(env, item, kTextLine, out, [&](const JavaObjectReader<Line>& line) {
+    LocalRef<jobject> characters = line.callObject(Line::kGetCharacterResults);
     out.key("characterResults");
     if (!characters) {
       out.beginArray();
@@ -51,8 +52,7 @@ void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter&
 // Each reference made here has its guard: no local frame of its own (two JNI calls for each character).
 void jCharacterResultToJsObject(JNIEnv* env, jobject character, core::ValueWriter& out) {
   const zel::Jni jni(env);
-  LocalRef<jclass> cls = jni.findClass(capture::kCharacterResult);
-  JavaObjectReader(jni, character, cls.get()).write(out, kCharacter);
+  JavaObjectReader<Character>(jni, character, jni.lookUp<Character>()).write(out, kCharacter);
 }
 
 }  // namespace jsiConversion::txt

@@ -12,47 +12,21 @@ using zel::LocalRef;
 namespace java = zel::java;
 
 namespace jsiConversion::core {
-namespace {
 
-using ImageDataMembers = zel::ClassMembers<7>;
-enum ImageDataMember {
-  kConstructor,
-  kBytesField,
-  kWidthField,
-  kHeightField,
-  kStrideField,
-  kFormatField,
-  kOrientationField
-};
-
-const ImageDataMembers::Resolved& imageData(const zel::Jni& jni) {
-  namespace m = java::members;
-  static const ImageDataMembers members(java::kImageData, {
-                                                              {m::kImageDataConstructor, ImageDataMembers::kMethod},
-                                                              {m::kImageBytes, ImageDataMembers::kField},
-                                                              {m::kImageWidth, ImageDataMembers::kField},
-                                                              {m::kImageHeight, ImageDataMembers::kField},
-                                                              {m::kImageStride, ImageDataMembers::kField},
-                                                              {m::kImageFormat, ImageDataMembers::kField},
-                                                              {m::kImageOrientation, ImageDataMembers::kField},
-                                                          });
-  return members.get(jni);
-}
-
-}  // namespace
+using java::ImageData;
 
 // No local frame of its own: the byte array is deleted as soon as the image holds it, so the call adds one
 // reference, the result, to its caller's.
 jobject getJImageDataFromHO(JNIEnv* env, const ImageDataHostObject& image) {
   zel::Jni jni(env);
-  const ImageDataMembers::Resolved& members = imageData(jni);
+  const zel::ClassRef<ImageData> cls = jni.lookUp<ImageData>();
   // The bytes as they are now: nothing between here and the copy runs JS.
   const ByteSpan span = image.bytes();
   if (span.size > static_cast<size_t>(INT32_MAX)) throw zel::Error("An image's bytes are too many for a Java array");
   LocalRef<jbyteArray> bytes;
   if (span.data != nullptr) bytes = jni.newByteArray(span.data, static_cast<jsize>(span.size));
   return jni
-      .newObject(members.cls, members.method(kConstructor), bytes.get(), image.width, image.height, image.stride,
+      .newObject(cls.get(), cls.method(ImageData::kConstructor), bytes.get(), image.width, image.height, image.stride,
                  image.format, image.orientation, nullptr)
       .release();
 }
@@ -64,19 +38,18 @@ LocalRef<jobject> jImageDataFromHO(JNIEnv* env, const ImageDataHostObject& image
 void getHOFromJImageData(JNIEnv* env, jobject jImage, ImageDataHostObject& image) {
   if (jImage == nullptr) return;
   zel::Jni jni(env);
-  const ImageDataMembers::Resolved& members = imageData(jni);
-  const auto field = [&](ImageDataMember m) { return members.field(m); };
-  LocalRef<jobject> bytes = jni.getObject(jImage, field(kBytesField));
+  const zel::ClassRef<ImageData> cls = jni.lookUp<ImageData>();
+  LocalRef<jobject> bytes = jni.getObject(jImage, cls.field(ImageData::kBytes));
   if (bytes) {
     auto array = static_cast<jbyteArray>(bytes.get());
     jsize length = jni.length(array);
     image.adoptBytes(jni.mallocCopy(array, length), static_cast<size_t>(length));
   }
-  image.width = jni.getInt(jImage, field(kWidthField));
-  image.height = jni.getInt(jImage, field(kHeightField));
-  image.stride = jni.getInt(jImage, field(kStrideField));
-  image.format = jni.getInt(jImage, field(kFormatField));
-  image.orientation = jni.getInt(jImage, field(kOrientationField));
+  image.width = jni.getInt(jImage, cls.field(ImageData::kWidth));
+  image.height = jni.getInt(jImage, cls.field(ImageData::kHeight));
+  image.stride = jni.getInt(jImage, cls.field(ImageData::kStride));
+  image.format = jni.getInt(jImage, cls.field(ImageData::kFormat));
+  image.orientation = jni.getInt(jImage, cls.field(ImageData::kOrientation));
 }
 
 jsi::Object jImageDataToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject jImage) {
@@ -88,13 +61,11 @@ jsi::Object jImageDataToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject jImage) 
 }  // namespace jsiConversion::core
 
 jsi::Value imageDataHOToBase64(ImageDataHostObject& image, jsi::Runtime& rt) {
-  using UtilMembers = zel::ClassMembers<1>;
-  static const UtilMembers kImageUtil(java::module::kImageUtil,
-                                      {{java::members::kImageData2base64, UtilMembers::kStaticMethod}});
+  using java::ImageUtil;
   zel::JavaEnv scope;
   const zel::Jni& jni = scope.jni();
-  const UtilMembers::Resolved& util = kImageUtil.get(jni);
+  const zel::ClassRef<ImageUtil> util = jni.lookUp<ImageUtil>();
   LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
-  LocalRef<jobject> text = jni.callStatic(util.cls, util.method(0), jImage.get());
+  LocalRef<jobject> text = jni.callStatic(util.get(), util.method(ImageUtil::kImageData2base64), jImage.get());
   return jsiConversion::core::jStringToJsString(rt, scope.env(), static_cast<jstring>(text.get()));
 }

@@ -18,14 +18,8 @@ namespace java = zel::java;
 
 namespace {
 
-using ModuleMembers = zel::ClassMembers<1>;
-const ModuleMembers kAdapterModule(java::module::kImageSourceAdapterModule,
-                                   {{java::members::kGetISA, ModuleMembers::kStaticMethod}});
-
-using AdapterMembers = zel::ClassMembers<2>;
-enum AdapterMember { kAddImageToBufferMethod, kGetImageMethod };
-const AdapterMembers kAdapter(java::kImageSourceAdapter, {{java::members::kAddImageToBuffer, AdapterMembers::kMethod},
-                                                          {java::members::kGetImage, AdapterMembers::kMethod}});
+using java::ImageSourceAdapter;
+using java::ImageSourceAdapterModule;
 
 // Java strings of the adapter names used last: an app asks the same few sources for an image on every frame, and a new
 // Java string per call would cost as much as the rest of the call. Java strings are immutable, so one may serve any
@@ -69,9 +63,9 @@ AdapterNames& adapterNames() {
 
 // The adapter registered under `name`, or null.
 LocalRef<jobject> findAdapter(const zel::Jni& jni, const std::u16string& name) {
-  const ModuleMembers::Resolved& module = kAdapterModule.get(jni);
+  const zel::ClassRef<ImageSourceAdapterModule> module = jni.lookUp<ImageSourceAdapterModule>();
   LocalRef<jstring> javaName = adapterNames().get(jni, name);
-  return jni.callStatic(module.cls, module.method(0), javaName.get());
+  return jni.callStatic(module.get(), module.method(ImageSourceAdapterModule::kGetISA), javaName.get());
 }
 
 }  // namespace
@@ -81,7 +75,7 @@ void addImageToBuffer(ImageDataHostObject& image, const std::u16string& adapterN
   const zel::Jni& jni = scope.jni();
   LocalRef<jobject> adapter = findAdapter(jni, adapterName);
   if (!adapter) return;
-  const zel::Method add = kAdapter.get(jni).method(kAddImageToBufferMethod);
+  const zel::Method add = jni.lookUp<ImageSourceAdapter>().method(ImageSourceAdapter::kAddImageToBuffer);
   LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
   jni.call<void>(adapter.get(), add, jImage.get());
 }
@@ -92,7 +86,7 @@ ImageDataHostObject getImage(const std::u16string& adapterName) {
   ImageDataHostObject image;
   LocalRef<jobject> adapter = findAdapter(jni, adapterName);
   if (!adapter) return image;
-  const zel::Method get = kAdapter.get(jni).method(kGetImageMethod);
+  const zel::Method get = jni.lookUp<ImageSourceAdapter>().method(ImageSourceAdapter::kGetImage);
   LocalRef<jobject> jImage = jni.call<LocalRef<jobject>>(adapter.get(), get);
   jsiConversion::core::getHOFromJImageData(scope.env(), jImage.get(), image);
   return image;

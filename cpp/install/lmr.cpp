@@ -13,14 +13,24 @@
 
 namespace jsi = facebook::jsi;
 using zel::LocalRef;
+using zel::java::RouterModule;
+using RouterCall = zel::ModuleCall<RouterModule>;
 
 // Captures: the router's capture method on an image, a file path or file bytes, and its result as a JS object.
 
 namespace {
 
+// The local frames of the captures. A capture holds four references of its own at once (the module object, its two
+// Java arguments and the result; while the Java image of an image capture is made, its byte array too), and the
+// lookups of a first call hold up to three more for a moment: 8 leaves room for both. The image capture keeps the 16
+// it has always had, headroom for the image's crossing. -Xcheck:jni reports a frame that holds more than its
+// capacity, so a frame too small shows in the tests. The result's conversion opens frames of its own.
+constexpr jint kCaptureImageFrame = 16;
+constexpr jint kCaptureFileFrame = 8;
+
 // The captured result of the router's capture `method` called with `args` (an empty object for null).
 template <typename... A>
-jsi::Object capture(jsi::Runtime& rt, const zel::ModuleCall& call, const zel::java::Member& method, A... args) {
+jsi::Object capture(jsi::Runtime& rt, const RouterCall& call, std::size_t method, A... args) {
   LocalRef<jobject> result = call.call<LocalRef<jobject>>(method, args...);
   return jsiConversion::lmr::jCapturedResultToJsiObject(rt, call.env(), result.get());
 }
@@ -28,34 +38,34 @@ jsi::Object capture(jsi::Runtime& rt, const zel::ModuleCall& call, const zel::ja
 }  // namespace
 
 jsi::Object captureImageDataHO(ImageDataHostObject& image, jsi::Runtime& rt, const std::u16string& templateName) {
-  zel::ModuleCall call(jLmrModule, zel::java::module::kRouterName, 16);
+  const RouterCall call(jLmrModule, kCaptureImageFrame);
   LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(call.env(), image);
   LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
-  return capture(rt, call, zel::java::members::kCaptureImageData, jImage.get(), jTemplateName.get());
+  return capture(rt, call, RouterModule::kCaptureImageData, jImage.get(), jTemplateName.get());
 }
 
 jsi::Object captureFile(const std::u16string& filePath, jsi::Runtime& rt, const std::u16string& templateName) {
-  zel::ModuleCall call(jLmrModule, zel::java::module::kRouterName, 8);
+  const RouterCall call(jLmrModule, kCaptureFileFrame);
   LocalRef<jstring> jFilePath = call.jni().newString(filePath);
   LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
-  return capture(rt, call, zel::java::members::kCaptureFile, jFilePath.get(), jTemplateName.get());
+  return capture(rt, call, RouterModule::kCaptureFile, jFilePath.get(), jTemplateName.get());
 }
 
 jsi::Object captureFileBytes(jsi::ArrayBuffer& fileBytes, jsi::Runtime& rt, const std::u16string& templateName) {
-  zel::ModuleCall call(jLmrModule, zel::java::module::kRouterName, 8);
+  const RouterCall call(jLmrModule, kCaptureFileFrame);
   const size_t size = fileBytes.size(rt);
   if (size > static_cast<size_t>(INT32_MAX)) throw zel::Error("The file bytes are too many for a Java array");
   LocalRef<jbyteArray> jFileBytes = call.jni().newByteArray(fileBytes.data(rt), static_cast<jsize>(size));
   LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
-  return capture(rt, call, zel::java::members::kCaptureFileBytes, jFileBytes.get(), jTemplateName.get());
+  return capture(rt, call, RouterModule::kCaptureFileBytes, jFileBytes.get(), jTemplateName.get());
 }
 
 // Router images: the original image of a capture, and the router's two mailboxes of current images.
 
 ImageDataHostObject getOriginalImage(const std::u16string& originalImageHashId) {
-  zel::ModuleCall call(jLmrModule, zel::java::module::kRouterName);
+  const RouterCall call(jLmrModule);
   LocalRef<jstring> hashId = call.jni().newString(originalImageHashId);
-  LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(zel::java::members::kGetOriginalImage, hashId.get());
+  LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(RouterModule::kGetOriginalImage, hashId.get());
   ImageDataHostObject image;
   jsiConversion::core::getHOFromJImageData(call.env(), jImage.get(), image);
   return image;
@@ -67,8 +77,8 @@ namespace {
 // and the clear happen under the router's monitor, under which the Java side stores into the field, and the field is
 // cleared only once every image is converted: a failed conversion leaves the images for the next call. A null array
 // gives no images, a null element an empty image.
-jsi::Array takeCurrentImages(jsi::Runtime& rt, const zel::java::Member& field) {
-  zel::ModuleCall call(jLmrModule, zel::java::module::kRouterName);
+jsi::Array takeCurrentImages(jsi::Runtime& rt, std::size_t field) {
+  const RouterCall call(jLmrModule);
   const zel::Jni& jni = call.jni();
   zel::Field mailbox = call.field(field);
   zel::MonitorLock lock(call.env(), call.module());
@@ -90,11 +100,11 @@ jsi::Array takeCurrentImages(jsi::Runtime& rt, const zel::java::Member& field) {
 }  // namespace
 
 jsi::Array getCurrentDeskewedImages(jsi::Runtime& rt) {
-  return takeCurrentImages(rt, zel::java::members::kCurrentDeskewedImages);
+  return takeCurrentImages(rt, RouterModule::kCurrentDeskewedImages);
 }
 
 jsi::Array getCurrentEnhancedImages(jsi::Runtime& rt) {
-  return takeCurrentImages(rt, zel::java::members::kCurrentEnhancedImages);
+  return takeCurrentImages(rt, RouterModule::kCurrentEnhancedImages);
 }
 
 namespace {

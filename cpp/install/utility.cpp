@@ -19,31 +19,31 @@
 
 namespace jsi = facebook::jsi;
 using zel::LocalRef;
-using zel::java::Member;
-namespace members = zel::java::members;
+using zel::java::ImageManagerModule;
+using ImageManagerCall = zel::ModuleCall<ImageManagerModule>;
 
 namespace {
 
 // One call of an image-manager module method.
-zel::ModuleCall imageManager() { return {jImageManagerModule, zel::java::module::kImageManagerName}; }
+ImageManagerCall imageManager() { return ImageManagerCall(jImageManagerModule); }
 
 // Calls a method that returns an ImageData: its image with a native copy of the bytes, empty for null.
 template <typename... A>
-ImageDataHostObject callImage(const zel::ModuleCall& call, const Member& method, A... args) {
+ImageDataHostObject callImage(const ImageManagerCall& call, std::size_t method, A... args) {
   LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(method, args...);
   ImageDataHostObject image;
   jsiConversion::core::getHOFromJImageData(call.env(), jImage.get(), image);
   return image;
 }
 
-LocalRef<jobject> javaImage(const zel::ModuleCall& call, const ImageDataHostObject& image) {
+LocalRef<jobject> javaImage(const ImageManagerCall& call, const ImageDataHostObject& image) {
   return jsiConversion::core::jImageDataFromHO(call.env(), image);
 }
 
 // Processing without geometry: `method` with a Java copy of the image followed by `args`.
 template <typename... A>
-ImageDataHostObject processImage(const Member& method, const ImageDataHostObject& image, A... args) {
-  const zel::ModuleCall call = imageManager();
+ImageDataHostObject processImage(std::size_t method, const ImageDataHostObject& image, A... args) {
+  const ImageManagerCall call = imageManager();
   LocalRef<jobject> jImage = javaImage(call, image);
   return callImage(call, method, jImage.get(), args...);
 }
@@ -55,33 +55,34 @@ jboolean javaBoolean(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 // Image input/output.
 
 void saveImageDataHOToFile(const ImageDataHostObject& image, const std::u16string& path, bool overwrite) {
-  const zel::ModuleCall call = imageManager();
+  const ImageManagerCall call = imageManager();
   LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jstring> jPath = call.jni().newString(path);
-  call.call<void>(members::kSaveToFile, jImage.get(), jPath.get(), javaBoolean(overwrite));
+  call.call<void>(ImageManagerModule::kSaveToFile, jImage.get(), jPath.get(), javaBoolean(overwrite));
 }
 
 ImageDataHostObject readImageDataHOFromFile(const std::u16string& path) {
-  const zel::ModuleCall call = imageManager();
+  const ImageManagerCall call = imageManager();
   LocalRef<jstring> jPath = call.jni().newString(path);
-  return callImage(call, members::kReadFromFile, jPath.get());
+  return callImage(call, ImageManagerModule::kReadFromFile, jPath.get());
 }
 
 ImageDataHostObject readImageDataHOFromMemory(const std::uint8_t* data, size_t length) {
   if (length > static_cast<size_t>(INT32_MAX)) {
     throw zel::Error("An ArrayBuffer of " + std::to_string(length) + " bytes is too long for a Java array");
   }
-  const zel::ModuleCall call = imageManager();
+  const ImageManagerCall call = imageManager();
   LocalRef<jbyteArray> bytes = call.jni().newByteArray(data, static_cast<jsize>(length));
-  return callImage(call, members::kReadFromMemory, bytes.get());
+  return callImage(call, ImageManagerModule::kReadFromMemory, bytes.get());
 }
 
 // The encoded bytes in a new ArrayBuffer that owns a native copy of them (freed when the engine collects it); a
 // null Java array gives an empty ArrayBuffer.
 jsi::ArrayBuffer saveImageDataHOToMemory(jsi::Runtime& rt, const ImageDataHostObject& image, int fileFormat) {
-  const zel::ModuleCall call = imageManager();
+  const ImageManagerCall call = imageManager();
   LocalRef<jobject> jImage = javaImage(call, image);
-  LocalRef<jobject> bytes = call.call<LocalRef<jobject>>(members::kSaveToMemory, jImage.get(), jint{fileFormat});
+  LocalRef<jobject> bytes =
+      call.call<LocalRef<jobject>>(ImageManagerModule::kSaveToMemory, jImage.get(), jint{fileFormat});
   auto array = static_cast<jbyteArray>(bytes.get());
   const jsize length = array != nullptr ? call.jni().length(array) : 0;
   zel::MallocBlock block = call.jni().mallocCopy(array, length);
@@ -95,50 +96,51 @@ jsi::ArrayBuffer saveImageDataHOToMemory(jsi::Runtime& rt, const ImageDataHostOb
 
 ImageDataHostObject drawOnImage(const zel::ArgPlace& quadsPlace, const ImageDataHostObject& image,
                                 const jsi::Array& quads, int color, int thickness) {
-  const zel::ModuleCall call = imageManager();
+  const ImageManagerCall call = imageManager();
   LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jobjectArray> jQuads = jsQuadArrayToJobjectArray(quadsPlace, call.env(), quads);
-  return callImage(call, members::kDrawOnImage, jImage.get(), jQuads.get(), jint{color}, jint{thickness});
+  return callImage(call, ImageManagerModule::kDrawOnImage, jImage.get(), jQuads.get(), jint{color}, jint{thickness});
 }
 
 ImageDataHostObject cropImage(const zel::ArgPlace& rectPlace, const ImageDataHostObject& image,
                               const jsi::Object& rect) {
-  const zel::ModuleCall call = imageManager();
+  const ImageManagerCall call = imageManager();
   LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jobject> jRect = jsNvRectToJobject(rectPlace, call.env(), rect);
-  return callImage(call, members::kCropImage, jImage.get(), jRect.get());
+  return callImage(call, ImageManagerModule::kCropImage, jImage.get(), jRect.get());
 }
 
 ImageDataHostObject cropAndDeskewImage(const zel::ArgPlace& quadPlace, const ImageDataHostObject& image,
                                        const jsi::Object& quad, int dstWidth, int dstHeight, int padding) {
-  const zel::ModuleCall call = imageManager();
+  const ImageManagerCall call = imageManager();
   LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jobject> jQuad = jsQuadToJobject(quadPlace, call.env(), quad);
-  return callImage(call, members::kCropAndDeskewImage, jImage.get(), jQuad.get(), jint{dstWidth}, jint{dstHeight},
-                   jint{padding});
+  return callImage(call, ImageManagerModule::kCropAndDeskewImage, jImage.get(), jQuad.get(), jint{dstWidth},
+                   jint{dstHeight}, jint{padding});
 }
 
 // Selector 0 adjusts the brightness, 1 the contrast; 2, and any other value, filters the image.
 ImageDataHostObject adjustOrFilter(const ImageDataHostObject& image, int value, int selector) {
-  const Member& method = selector == 0   ? members::kAdjustBrightness
-                         : selector == 1 ? members::kAdjustContrast
-                                         : members::kFilterImage;
+  const std::size_t method = selector == 0   ? ImageManagerModule::kAdjustBrightness
+                             : selector == 1 ? ImageManagerModule::kAdjustContrast
+                                             : ImageManagerModule::kFilterImage;
   return processImage(method, image, jint{value});
 }
 
 ImageDataHostObject convertToGray(const ImageDataHostObject& image, float rWeight, float gWeight, float bWeight) {
   // Floats travel through the variadic call as doubles; the method receives them as floats.
-  return processImage(members::kConvertToGray, image, static_cast<jdouble>(rWeight), static_cast<jdouble>(gWeight),
-                      static_cast<jdouble>(bWeight));
+  return processImage(ImageManagerModule::kConvertToGray, image, static_cast<jdouble>(rWeight),
+                      static_cast<jdouble>(gWeight), static_cast<jdouble>(bWeight));
 }
 
 ImageDataHostObject convertToBinaryGlobal(const ImageDataHostObject& image, int threshold, bool invert) {
-  return processImage(members::kConvertToBinaryGlobal, image, jint{threshold}, javaBoolean(invert));
+  return processImage(ImageManagerModule::kConvertToBinaryGlobal, image, jint{threshold}, javaBoolean(invert));
 }
 
 ImageDataHostObject convertToBinaryLocal(const ImageDataHostObject& image, int blockSize, int compensation,
                                          bool invert) {
-  return processImage(members::kConvertToBinaryLocal, image, jint{blockSize}, jint{compensation}, javaBoolean(invert));
+  return processImage(ImageManagerModule::kConvertToBinaryLocal, image, jint{blockSize}, jint{compensation},
+                      javaBoolean(invert));
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
-// The image-manager module's operations: image input/output, processing and drawing. Each takes a Java copy of its
-// image and returns a new image with a native copy of the Java result's bytes (empty when Java gave none).
+// The image-manager module's operations: image input/output, processing and drawing. An operation that is given an
+// image hands Java a copy of it; an operation whose Java method returns an ImageData (the reads, processing and
+// drawing) returns a new image with a native copy of its bytes (empty when Java gave none). Saving to a file returns
+// nothing, and saving to memory the encoded bytes.
 
 #include <jsi/jsi.h>
 

@@ -15,9 +15,10 @@ using zel::LocalRef;
 
 // Hands the editor view a Java copy of the image, as its original image.
 void setOriginalImageDataHOToEditorView(const ImageDataHostObject& image, int viewId) {
-  zel::ModuleCall call(jImageEditorViewModule, zel::java::module::kEditorViewName);
+  using zel::java::EditorViewModule;
+  const zel::ModuleCall<EditorViewModule> call(jImageEditorViewModule);
   LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(call.env(), image);
-  call.call<void>(zel::java::members::kSetOriginalImage, jImage.get(), jint{viewId});
+  call.call<void>(EditorViewModule::kSetOriginalImage, jImage.get(), jint{viewId});
 }
 
 namespace {

@@ -13,10 +13,10 @@ import java.util.ArrayList;
 import java.util.List;
 
 /**
- * Checks that every Java member the native library reaches exists, is public and has its JNI descriptor. Reads a
- * table of lines "class kind name descriptor" (kind: field, static-field, method, static-method, native-method,
- * or "extends" with a superclass in place of name and no descriptor); '#' starts a comment. Prints each mismatch
- * and exits with status 1 if there was one.
+ * Checks that every Java member the native library reaches exists, is public and has its JNI descriptor. Reads
+ * tables, one file per argument, of lines "class kind name descriptor" (kind: field, static-field, method,
+ * static-method, native-method, or "extends" with a superclass in place of name and no descriptor); '#' starts a
+ * comment. Prints each mismatch and exits with status 1 if there was one, or if the tables were empty.
  */
 public final class DescriptorCheck {
     private DescriptorCheck() {}
@@ -24,7 +24,11 @@ public final class DescriptorCheck {
     public static void main(String[] args) throws IOException {
         List<String> failures = new ArrayList<>();
         int checked = 0;
-        for (String raw : Files.readAllLines(Path.of(args[0]))) {
+        List<String> lines = new ArrayList<>();
+        for (String file : args) {
+            lines.addAll(Files.readAllLines(Path.of(file)));
+        }
+        for (String raw : lines) {
             String line = raw.replaceAll("#.*", "").trim();
             if (line.isEmpty()) {
                 continue;
@@ -42,7 +46,7 @@ public final class DescriptorCheck {
         }
         failures.forEach(System.err::println);
         System.out.println(checked + " members checked, " + failures.size() + " mismatches");
-        System.exit(failures.isEmpty() ? 0 : 1);
+        System.exit(failures.isEmpty() && checked > 0 ? 0 : 1);
     }
 
     private static Class<?> load(String jniName) throws ClassNotFoundException {
