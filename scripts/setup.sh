@@ -52,11 +52,12 @@ if ((${#missing[@]})); then
   apt-get install -y --no-install-recommends "${missing[@]}" || { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
 fi
 
-# npm dependencies, exactly as locked (.npmrc: no install scripts).
+# npm dependencies, exactly as locked (.npmrc: no install scripts). The build needs the development ones (React
+# Native's JSI sources, the JSC adapter, TypeScript) even where NODE_ENV=production would leave them out.
 stamp=node_modules/.package-lock.json
 if [[ ! -f "$stamp" || package-lock.json -nt "$stamp" ]]; then
   echo "setup: npm ci"
-  npm ci
+  npm ci --include=dev
 fi
 
 # Patches, patch-package style: patches/<package>+<version>.patch, paths relative to the repository root.
@@ -69,7 +70,7 @@ for p in patches/*.patch; do
     # Neither applied nor applicable: an older version of the patch is in place. Start from the locked packages.
     echo "setup: $p does not apply to node_modules; reinstalling the npm packages"
     rm -rf node_modules
-    npm ci
+    npm ci --include=dev
   fi
   echo "setup: applying $p"
   patch -p1 --forward --silent -f < "$p"
