@@ -104,11 +104,21 @@
                                                     ':' + literalOf(value[key])).join(',') + '}';
     }
   };
-  const mixed = captureImageData(tiny, 'mixed3000');
-  const mixedLiteral = (0, eval)('(function () { return ' + literalOf(mixed) + '; })');
+  // Compiled when first measured (a megabyte of source): the other figures' runs do not pay for it.
+  let mixedLiteral;
+  const literalOfMixed = () => {
+    if (mixedLiteral === undefined) {
+      const mixed = captureImageData(tiny, 'mixed3000');
+      mixedLiteral = (0, eval)('(function () { return ' + literalOf(mixed) + '; })');
+      const textOf = (value) => JSON.stringify(value, (key, v) => (typeof v === 'bigint' ? v + 'n' : v));
+      check('the literal makes the same 3,000 items', textOf(mixedLiteral()) === textOf(mixed));
+    }
+    return mixedLiteral;
+  };
   cases.literal3000 = {
     run(n) {
-      for (let i = 0; i < n; i++) sink = mixedLiteral();
+      const make = literalOfMixed();
+      for (let i = 0; i < n; i++) sink = make();
     },
   };
 
@@ -200,8 +210,6 @@
                                                     a.qrCodeDetails.codewords.length === 44 &&
                                                     b.qrCodeDetails.codewords.length === 44);
   check('3,000 mixed items', captureImageData(tiny, 'mixed3000').items.length === 3000);
-  const textOf = (value) => JSON.stringify(value, (key, v) => (typeof v === 'bigint' ? v + 'n' : v));
-  check('the literal makes the same 3,000 items', textOf(mixedLiteral()) === textOf(mixed));
   check('unknown adapter', isaGetImageData('unknown-name').width === 0);
   check('base64 of no image', imageDataToBase64(noImage) === '' && benchBareBase64(noImage) === '');
   check('bare unknown adapter', benchBareUnknownAdapter('unknown-name') !== undefined);
