@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "bridge/java_names.h"
-#include "bridge/jni_calls.h"
 #include "image/image_bridge.h"
+#include "jni/java_names.h"
+#include "jni/jni_calls.h"
 
 using zel::LocalRef;
 namespace java = zel::java;

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <utility>
 
-#include "bridge/java_names.h"
-#include "bridge/jni_calls.h"
-#include "conversion/value_writer.h"
+#include "jni/java_names.h"
+#include "jni/jni_calls.h"
+#include "results/value_writer.h"
 
 namespace jsiConversion::core {
 
@@ -25,7 +25,7 @@ namespace jsiConversion::core {
 [[gnu::visibility("default")]] extern const std::int32_t CRIT_PARSED_RESULT;
 [[gnu::visibility("default")]] extern const std::int32_t CRIT_ENHANCED_IMAGE;
 
-// Every converter writes the JS value of a Java object into a ValueWriter (see conversion/value_writer.h), property by
+// Every converter writes the JS value of a Java object into a ValueWriter (see results/value_writer.h), property by
 // property in a fixed order; the caller builds the JS value from it once.
 
 // "x" and "y" of an android.graphics.Point (not null), into the object being written.

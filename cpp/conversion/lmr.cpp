@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "bridge/java_names.h"
-#include "bridge/java_workers.h"
-#include "bridge/jni_calls.h"
 #include "conversion/core.h"
 #include "conversion/results.h"
+#include "jni/java_names.h"
+#include "jni/java_workers.h"
+#include "jni/jni_calls.h"
 
 namespace jsi = facebook::jsi;
 using zel::LocalRef;

@@ -1,8 +1,8 @@
 // pgs: pages (documents). Document items: detected quadrilaterals, deskewed images and enhanced images.
 
-#include "bridge/java_names.h"
 #include "conversion/core.h"
 #include "conversion/results.h"
+#include "jni/java_names.h"
 
 using jsiConversion::core::As;
 using jsiConversion::core::properties;

@@ -5,7 +5,7 @@
 #include <jni.h>
 #include <jsi/jsi.h>
 
-#include "conversion/value_writer.h"
+#include "results/value_writer.h"
 
 namespace jsiConversion {
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "bridge/java_names.h"
-#include "bridge/jni_calls.h"
 #include "conversion/core.h"
 #include "conversion/results.h"
+#include "jni/java_names.h"
+#include "jni/jni_calls.h"
 
 using zel::LocalRef;
 namespace java = zel::java;

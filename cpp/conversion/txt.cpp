@@ -1,9 +1,9 @@
 // txt: text. Text-line items and their character results.
 
-#include "bridge/java_names.h"
-#include "bridge/jni_calls.h"
 #include "conversion/core.h"
 #include "conversion/results.h"
+#include "jni/java_names.h"
+#include "jni/jni_calls.h"
 
 using jsiConversion::core::As;
 using jsiConversion::core::JavaObjectReader;

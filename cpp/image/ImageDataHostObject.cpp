@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "bridge/js_args.h"
-#include "bridge/numbers.h"
-#include "bridge/runtime_state.h"
 #include "image/MutableRawBuffer.h"
+#include "js/js_args.h"
+#include "js/numbers.h"
+#include "js/runtime_state.h"
 
 namespace jsi = facebook::jsi;
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/jni_calls.h"
-#include "bridge/js_args.h"
-#include "bridge/runtime_state.h"
+#include "jni/jni_calls.h"
+#include "js/js_args.h"
+#include "js/runtime_state.h"
 
 // An image's bytes as they are at one moment: valid until JS runs again (a borrowed ArrayBuffer may then be resized,
 // transferred or detached) or the image lets go of them.

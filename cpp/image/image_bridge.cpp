@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "bridge/java_env.h"
-#include "bridge/java_names.h"
-#include "conversion/text.h"
+#include "jni/java_env.h"
+#include "jni/java_names.h"
+#include "jni/text.h"
 
 namespace jsi = facebook::jsi;
 using zel::LocalRef;

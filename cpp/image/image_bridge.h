@@ -4,8 +4,8 @@
 #include <jni.h>
 #include <jsi/jsi.h>
 
-#include "bridge/jni_refs.h"
 #include "image/ImageDataHostObject.h"
+#include "jni/jni_refs.h"
 
 namespace jsiConversion::core {
 

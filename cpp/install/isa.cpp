@@ -7,10 +7,10 @@
 #include <mutex>
 #include <string>
 
-#include "bridge/install.h"
-#include "bridge/java_env.h"
-#include "bridge/java_names.h"
 #include "image/image_bridge.h"
+#include "jni/java_env.h"
+#include "jni/java_names.h"
+#include "js/install.h"
 
 namespace jsi = facebook::jsi;
 using zel::LocalRef;

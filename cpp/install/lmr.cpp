@@ -4,12 +4,12 @@
 
 #include <jsi/jsi.h>
 
-#include "bridge/install.h"
-#include "bridge/java_env.h"
-#include "bridge/java_names.h"
-#include "bridge/registry.h"
 #include "conversion/results.h"
 #include "image/image_bridge.h"
+#include "jni/java_env.h"
+#include "jni/java_names.h"
+#include "jni/registry.h"
+#include "js/install.h"
 
 namespace jsi = facebook::jsi;
 using zel::LocalRef;

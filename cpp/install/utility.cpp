@@ -9,13 +9,13 @@
 #include <string>
 #include <utility>
 
-#include "bridge/install.h"
-#include "bridge/java_env.h"
-#include "bridge/java_names.h"
-#include "bridge/registry.h"
 #include "conversion/geometry.h"
 #include "image/MutableRawBuffer.h"
 #include "image/image_bridge.h"
+#include "jni/java_env.h"
+#include "jni/java_names.h"
+#include "jni/registry.h"
+#include "js/install.h"
 
 namespace jsi = facebook::jsi;
 using zel::LocalRef;

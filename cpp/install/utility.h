@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "bridge/js_args.h"
 #include "image/ImageDataHostObject.h"
+#include "js/js_args.h"
 
 void saveImageDataHOToFile(const ImageDataHostObject& image, const std::u16string& path, bool overwrite);
 ImageDataHostObject readImageDataHOFromFile(const std::u16string& path);

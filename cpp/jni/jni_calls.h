@@ -15,9 +15,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "bridge/errors.h"
-#include "bridge/java_names.h"
-#include "bridge/jni_refs.h"
+#include "jni/java_names.h"
+#include "jni/jni_refs.h"
+#include "js/errors.h"
 
 namespace zel {
 

@@ -1,6 +1,6 @@
-#include "bridge/jni_refs.h"
+#include "jni/jni_refs.h"
 
-#include "bridge/jni_calls.h"
+#include "jni/jni_calls.h"
 
 namespace zel {
 

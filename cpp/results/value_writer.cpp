@@ -1,10 +1,10 @@
-#include "conversion/value_writer.h"
+#include "results/value_writer.h"
 
 #include <charconv>
 #include <cstring>
 #include <utility>
 
-#include "bridge/runtime_state.h"
+#include "js/runtime_state.h"
 
 namespace jsi = facebook::jsi;
 

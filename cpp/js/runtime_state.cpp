@@ -1,4 +1,4 @@
-#include "bridge/runtime_state.h"
+#include "js/runtime_state.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "bridge/utf.h"
+#include "jni/utf.h"
 
 namespace zel {
 

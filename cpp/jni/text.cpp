@@ -1,6 +1,6 @@
-#include "conversion/text.h"
+#include "jni/text.h"
 
-#include "bridge/jni_refs.h"
+#include "jni/jni_refs.h"
 
 namespace jsi = facebook::jsi;
 

@@ -1,4 +1,4 @@
-#include "bridge/registry.h"
+#include "jni/registry.h"
 
 #include <atomic>
 #include <map>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/java_names.h"
+#include "jni/java_names.h"
 
 JavaVM* gJvm = nullptr;
 jobject jLmrModule = nullptr;

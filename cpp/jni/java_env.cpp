@@ -1,8 +1,8 @@
-#include "bridge/java_env.h"
+#include "jni/java_env.h"
 
 #include <string>
 
-#include "bridge/registry.h"
+#include "jni/registry.h"
 
 namespace zel {
 namespace {

@@ -1,8 +1,8 @@
-#include "bridge/js_args.h"
+#include "js/js_args.h"
 
 #include <vector>
 
-#include "bridge/numbers.h"
+#include "js/numbers.h"
 
 namespace jsi = facebook::jsi;
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "bridge/jni_refs.h"
+#include "jni/jni_refs.h"
 
 extern JavaVM* gJvm;
 extern jobject jLmrModule;

@@ -8,11 +8,11 @@
 #include <exception>
 #include <string>
 
-#include "bridge/install.h"
-#include "bridge/java_names.h"
-#include "bridge/jni_refs.h"
-#include "bridge/registry.h"
-#include "bridge/utf.h"
+#include "jni/java_names.h"
+#include "jni/jni_refs.h"
+#include "jni/registry.h"
+#include "jni/utf.h"
+#include "js/install.h"
 
 namespace {
 

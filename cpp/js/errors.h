@@ -1,7 +1,7 @@
 #pragma once
 // Errors raised by native code on its way to JS. Host functions turn them into JS errors at one place (`invoke`, in
-// bridge/install.cpp, which puts the function's name first), and the module exports into Java exceptions
-// (bridge/entry.cpp), so no C++ exception leaves the library.
+// js/install.cpp, which puts the function's name first), and the module exports into Java exceptions
+// (entry.cpp), so no C++ exception leaves the library.
 
 #include <stdexcept>
 #include <string>

@@ -1,11 +1,11 @@
-#include "bridge/result_builder.h"
+#include "results/result_builder.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
 
-#include "bridge/errors.h"
+#include "js/errors.h"
 
 namespace jsi = facebook::jsi;
 

@@ -1,9 +1,9 @@
-#include "bridge/install.h"
+#include "js/install.h"
 
 #include <string>
 
-#include "bridge/errors.h"
-#include "bridge/runtime_state.h"
+#include "js/errors.h"
+#include "js/runtime_state.h"
 
 namespace jsi = facebook::jsi;
 

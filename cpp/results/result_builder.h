@@ -31,7 +31,7 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/text_buffer.h"
+#include "results/text_buffer.h"
 
 namespace zel {
 

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "bridge/js_args.h"
+#include "js/js_args.h"
 
 namespace zel {
 

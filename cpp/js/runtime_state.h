@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "bridge/result_builder.h"
+#include "results/result_builder.h"
 
 namespace zel {
 

@@ -6,8 +6,8 @@
 
 #include <type_traits>
 
-#include "bridge/jni_calls.h"
-#include "bridge/registry.h"
+#include "jni/jni_calls.h"
+#include "jni/registry.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "bridge/java_workers.h"
+#include "jni/java_workers.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/java_env.h"
-#include "bridge/registry.h"
+#include "jni/java_env.h"
+#include "jni/registry.h"
 
 namespace zel {
 namespace {

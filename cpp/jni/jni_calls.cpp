@@ -1,4 +1,4 @@
-#include "bridge/jni_calls.h"
+#include "jni/jni_calls.h"
 
 #include <atomic>
 #include <cstring>
@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/java_env.h"
-#include "bridge/registry.h"
-#include "bridge/utf.h"
+#include "jni/java_env.h"
+#include "jni/registry.h"
+#include "jni/utf.h"
 
 namespace zel {
 namespace {

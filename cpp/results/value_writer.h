@@ -1,5 +1,5 @@
 #pragma once
-// A JS value written natively and made by one call into the engine (see bridge/result_builder.h). Set property by
+// A JS value written natively and made by one call into the engine (see results/result_builder.h). Set property by
 // property, a result of thousands of properties costs thousands of calls; written here, it costs one, and the engine
 // makes each object with its final layout at once. Every key becomes an own data property, in the order written
 // (array-index keys first, as for any JS object), "__proto__" included.
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/result_builder.h"
 #include "image/ImageDataHostObject.h"
+#include "results/result_builder.h"
 
 namespace jsiConversion::core {
 
@@ -21,7 +21,7 @@ class ValueWriter {
   // A writer of a value to make with build().
   explicit ValueWriter(facebook::jsi::Runtime& rt);
   // A writer of a part of a value, with the table of shapes of the thread that writes it (its slot, see
-  // bridge/java_workers.h), made in steps on the value's own (see step()).
+  // jni/java_workers.h), made in steps on the value's own (see step()).
   ValueWriter(zel::TapeSegment& segment, zel::ShapeTable& shapes)
       : builder_(nullptr), segment_(segment), shapes_(shapes) {}
   ~ValueWriter();
