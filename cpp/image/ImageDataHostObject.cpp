@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "image/MutableRawBuffer.h"
+#include "image/plain_image_reader.h"
 #include "js/js_args.h"
 #include "js/numbers.h"
 #include "js/runtime_state.h"
@@ -154,15 +155,16 @@ ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& pl
     if (!image) place.fail("an image", "a host object of another kind");
     return ImageDataHostObject(*image);
   }
-  const zel::RuntimeState::PlainImage read = zel::RuntimeState::of(rt).readImage(rt, object);
-  if (read.wrong >= 0) place.property(zel::kImageNumberNames[read.wrong]).number(read.value);  // raises
+  const zel::image::PlainImage read = zel::image::PlainImageReader::of(rt).read(rt, object);
+  if (read.wrong >= 0) place.property(zel::image::kNumberNames[read.wrong]).number(read.value);  // raises
   ImageDataHostObject image;
   std::int32_t* fields[] = {&image.width, &image.height, &image.stride, &image.format, &image.orientation};
   for (size_t i = 0; i < std::size(fields); ++i) {
     if (read.present & (1u << i)) *fields[i] = zel::toInt32(read.numbers[i]);
   }
   // Held for as long as the image: a getter may return an ArrayBuffer that nothing else references.
-  if (read.present & 32u) image.borrowBytes(rt, place.property("buffer").arrayBuffer(read.value));
+  if (read.present & zel::image::PlainImage::kBuffer)
+    image.borrowBytes(rt, place.property("buffer").arrayBuffer(read.value));
   return image;
 }
 

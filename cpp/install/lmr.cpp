@@ -10,6 +10,7 @@
 #include "jni/java_names.h"
 #include "jni/registry.h"
 #include "js/install.h"
+#include "results/result_builder.h"
 
 namespace jsi = facebook::jsi;
 using zel::LocalRef;
@@ -85,7 +86,7 @@ jsi::Array takeCurrentImages(jsi::Runtime& rt, std::size_t field) {
   zel::LocalRef<jobject> images = jni.getObject(call.module(), mailbox);
   auto array = static_cast<jobjectArray>(images.get());
   const jsize count = array != nullptr ? jni.length(array) : 0;
-  zel::ResultBuilder& builder = zel::RuntimeState::of(rt).results();
+  zel::ResultBuilder& builder = zel::ResultBuilder::of(rt);
   jsi::Array list = builder.newList(rt, static_cast<size_t>(count));
   for (jsize i = 0; i < count; ++i) {
     zel::LocalRef<jobject> image = jni.element(array, i);

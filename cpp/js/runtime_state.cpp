@@ -1,9 +1,7 @@
 #include "js/runtime_state.h"
 
-#include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <string>
 #include <unordered_map>
 
 namespace jsi = facebook::jsi;
@@ -29,55 +27,6 @@ thread_local RememberedState tLastState;
 // Static TLS on glibc hosts, as for the attach flag (see java_env.cpp).
 [[gnu::tls_model("initial-exec")]] thread_local RememberedState tLastState;
 #endif
-
-// Reads a plain image's properties in the order and the way the library always has (each tested with `in`, then
-// read), stopping at the first number property that holds no number. One call in place of a dozen into the engine.
-// The numbers reach `out` only when the function returns: a getter may call the library, and so this function, again.
-// Written out name by name (no loop, no array), so that a call costs the engine a few nanoseconds.
-std::string imageReaderSource() {
-  std::string body;
-  std::string numbers;
-  for (size_t i = 0; i < std::size(kImageNumberNames); ++i) {
-    const std::string name = std::string("'") + kImageNumberNames[i] + "'";
-    const std::string index = std::to_string(i);
-    numbers += "let v" + index + " = 0; ";
-    body += "    if (" + name + " in o) {\n      const v = o[" + name +
-            "];\n      present |= " + std::to_string(1 << i) +
-            ";\n      if (typeof v !== 'number') {\n        wrong = " + index +
-            ";\n        result = v;\n        break read;\n      }\n      v" + index + " = v;\n    }\n";
-  }
-  std::string write;
-  for (size_t i = 0; i < std::size(kImageNumberNames); ++i) {
-    write += "  out[" + std::to_string(i) + "] = v" + std::to_string(i) + ";\n";
-  }
-  return "(function (out) {\n'use strict';\nreturn function readImage(o) {\n  " + numbers +
-         "\n  let present = 0;\n  let wrong = -1;\n  let result;\n  read: {\n" + body +
-         "    if ('buffer' in o) {\n      present |= 32;\n      result = o.buffer;\n    }\n  }\n" + write +
-         "  out[5] = present;\n  out[6] = wrong;\n  return result;\n};\n})";
-}
-
-// The numbers the image reader writes, in memory of the library's own that JS sees as a Float64Array.
-class ImageNumbers final : public jsi::MutableBuffer {
- public:
-  size_t size() const override { return sizeof values_; }
-  uint8_t* data() override { return reinterpret_cast<uint8_t*>(values_); }
-
- private:
-  double values_[8] = {};
-};
-
-jsi::Function makeFunction(jsi::Runtime& rt, std::string source, const char* name, const jsi::Value* args,
-                           size_t count) {
-  jsi::Function make =
-      rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(std::move(source)), name).asObject(rt).asFunction(rt);
-  return make.call(rt, args, count).asObject(rt).asFunction(rt);
-}
-
-jsi::Function makeImageReader(jsi::Runtime& rt, const std::shared_ptr<jsi::MutableBuffer>& numbers) {
-  jsi::Function float64Array = rt.global().getPropertyAsFunction(rt, "Float64Array");
-  const jsi::Value view = float64Array.callAsConstructor(rt, jsi::ArrayBuffer(rt, numbers));
-  return makeFunction(rt, imageReaderSource(), "zel-image-reader.js", &view, 1);
-}
 
 // The states that their runtime could not keep among its data (see RuntimeState::of), by runtime. Lives as long as
 // the process: a runtime may end while another thread looks up its own.
@@ -146,43 +95,23 @@ void ReleaseQueue::close() noexcept {
   drain();
 }
 
-RuntimeState::RuntimeState(jsi::Runtime& rt) : results_(rt) {
-  if (jsiCallsBeatCompiledJs(rt)) {
-    for (const char* name : kImageNumberNames) imageNames_.push_back(jsi::PropNameID::forAscii(rt, name));
-    imageNames_.push_back(jsi::PropNameID::forAscii(rt, "buffer"));
-  } else {
-    imageNumbers_ = std::make_shared<ImageNumbers>();
-    imageReader_.emplace(makeImageReader(rt, imageNumbers_));
-  }
+std::vector<RuntimeState::MakeData>& RuntimeState::slotMakers() {
+  static auto* makers = new std::vector<MakeData>();
+  return *makers;
 }
 
-RuntimeState::PlainImage RuntimeState::readImage(jsi::Runtime& rt, const jsi::Object& object) const {
-  PlainImage image;
-  if (imageReader_) {
-    image.value = imageReader_->call(rt, object);
-    // Read once the function has returned: a getter may call the library, and so the function, again.
-    const auto* numbers = reinterpret_cast<const double*>(imageNumbers_->data());
-    std::copy(numbers, numbers + std::size(image.numbers), image.numbers);
-    image.present = static_cast<unsigned>(numbers[5]);
-    image.wrong = static_cast<int>(numbers[6]);
-    return image;
-  }
-  for (size_t i = 0; i < std::size(image.numbers); ++i) {
-    if (!object.hasProperty(rt, imageNames_[i])) continue;
-    jsi::Value value = object.getProperty(rt, imageNames_[i]);
-    image.present |= 1u << i;
-    if (!value.isNumber()) {
-      image.wrong = static_cast<int>(i);
-      image.value = std::move(value);
-      return image;
-    }
-    image.numbers[i] = value.getNumber();
-  }
-  if (object.hasProperty(rt, imageNames_.back())) {
-    image.present |= 32u;
-    image.value = object.getProperty(rt, imageNames_.back());
-  }
-  return image;
+RuntimeState::RuntimeState(jsi::Runtime& rt) {
+  for (MakeData make : slotMakers()) slots_.data.push_back(make(rt));
+}
+
+RuntimeState::Slots::~Slots() {
+  while (!data.empty()) data.pop_back();
+}
+
+size_t RuntimeState::addSlot(MakeData make) {
+  std::vector<MakeData>& makers = slotMakers();
+  makers.push_back(make);
+  return makers.size() - 1;
 }
 
 void RuntimeState::anchor(jsi::Runtime& rt, const std::shared_ptr<RuntimeState>& self) {

@@ -11,15 +11,13 @@
 #include <jsi/jsi.h>
 
 #include <atomic>
-#include <iterator>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include "results/result_builder.h"
 
 namespace zel {
 
@@ -49,8 +47,8 @@ class ReleaseQueue {
   bool closed_ = false;
 };
 
-// The number properties of a plain JS image, in the order they are read.
-inline constexpr const char* kImageNumberNames[] = {"width", "height", "stride", "format", "orientation"};
+template <typename T>
+class RuntimeData;
 
 // The library's state for one runtime. It lives as long as the runtime: the runtime owns it and destroys it at
 // teardown, so a new runtime (after a reload, possibly at the same address) starts with a fresh one.
@@ -66,33 +64,71 @@ class RuntimeState {
 
   const std::shared_ptr<ReleaseQueue>& releases() const { return releases_; }
 
-  // Reads a plain JS image's properties in the order and the way the library always has: each of
-  // kImageNumberNames tested with `in`, then read, stopping at the first that holds no number; then "buffer".
-  struct PlainImage {
-    double numbers[std::size(kImageNumberNames)] = {};
-    unsigned present = 0;        // the mask of the properties present, in kImageNumberNames' order ("buffer" is 32)
-    int wrong = -1;              // the index of the first that was not a number (-1 for none)
-    facebook::jsi::Value value;  // that property's value, or else "buffer"'s
-  };
-  PlainImage readImage(facebook::jsi::Runtime& rt, const facebook::jsi::Object& object) const;
-
-  // Makes the large values the library returns (see result_builder.h).
-  ResultBuilder& results() { return results_; }
-
  private:
+  template <typename T>
+  friend class RuntimeData;
+
+  // One module's data, in its slot.
+  struct Data {
+    virtual ~Data() = default;
+  };
+  template <typename T>
+  struct DataOf final : Data {
+    explicit DataOf(facebook::jsi::Runtime& rt) : value(rt) {}
+    T value;
+  };
+  using MakeData = std::unique_ptr<Data> (*)(facebook::jsi::Runtime& rt);
+  // Adds a slot whose data every state makes with `make`; returns its index. Called while the library loads.
+  static size_t addSlot(MakeData make);
+  // The makers of the data of every slot, in the order the slots were added. Written while the library loads,
+  // read-only once it has loaded; never destroyed.
+  static std::vector<MakeData>& slotMakers();
+  // The data in slot `index`, of type T.
+  template <typename T>
+  T& data(size_t index) {
+    return static_cast<DataOf<T>&>(*slots_.data[index]).value;
+  }
+
+  // The data of every slot, made in the order of the slots and destroyed in the reverse order.
+  struct Slots {
+    Slots() = default;
+    Slots(const Slots&) = delete;
+    Slots& operator=(const Slots&) = delete;
+    ~Slots();
+    std::vector<std::unique_ptr<Data>> data;
+  };
+
   class Anchor;
   // Makes `self` (this state) live until the runtime's teardown without the runtime's data.
   void anchor(facebook::jsi::Runtime& rt, const std::shared_ptr<RuntimeState>& self);
 
   std::shared_ptr<ReleaseQueue> releases_ = std::make_shared<ReleaseQueue>();
-  // Engines that compile JS read an image by one call of a function compiled once, which leaves the numbers in
-  // memory of the library's own; on the others JSI calls by names made once are faster.
-  std::shared_ptr<facebook::jsi::MutableBuffer> imageNumbers_;
-  std::optional<facebook::jsi::Function> imageReader_;
-  std::vector<facebook::jsi::PropNameID> imageNames_;  // kImageNumberNames, then "buffer"
-  ResultBuilder results_;
+  Slots slots_;
   facebook::jsi::Runtime* runtime_ = nullptr;    // set with anchor_
   std::optional<facebook::jsi::Object> anchor_;  // the JS object of the Anchor that owns this state, if any
+};
+
+// Data that a module keeps for each runtime (the result builder, the plain-image reader): a slot in every runtime's
+// state, declared once as a constant at namespace scope. Every state makes the data of each slot, as `T(rt)`, when
+// it is made itself (at the runtime's first use of the library), in the order the slots were declared; the data
+// lives as long as the runtime and goes at its teardown, once the release queue is closed, in the reverse order.
+// Making it may not use the runtime's state (it is not made yet).
+template <typename T>
+class RuntimeData {
+ public:
+  RuntimeData() : index_(RuntimeState::addSlot(&make)) {}
+  RuntimeData(const RuntimeData&) = delete;
+  RuntimeData& operator=(const RuntimeData&) = delete;
+
+  // The data of `rt`. JS thread only.
+  T& of(facebook::jsi::Runtime& rt) const { return RuntimeState::of(rt).template data<T>(index_); }
+
+ private:
+  static std::unique_ptr<RuntimeState::Data> make(facebook::jsi::Runtime& rt) {
+    return std::make_unique<RuntimeState::DataOf<T>>(rt);
+  }
+
+  size_t index_;
 };
 
 // Releases what native objects let go of since the last call. Every entry point from JS calls it first.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "js/engine.h"
 #include "results/result_maker.h"
 
 namespace jsi = facebook::jsi;
@@ -203,7 +204,7 @@ class CompiledMaker final : public ResultMaker {
       source += kBuilderTail;
       source += arrayCases();
       source += kBuilderEnd;
-      jsi::Function make = evaluateFunction(rt, source.c_str(), "zel-results.js");
+      jsi::Function make = evaluateFunction(rt, std::move(source), "zel-results.js");
       builder_.emplace(make.call(rt, static_cast<const jsi::Value*>(builtIns_.data()), builtIns_.size())
                            .asObject(rt)
                            .asFunction(rt));

@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "js/engine.h"
 #include "js/errors.h"
+#include "js/runtime_state.h"
 #include "results/result_maker.h"
 
 namespace jsi = facebook::jsi;
@@ -48,13 +50,11 @@ std::array<jsi::Function, 3> listFunctions(jsi::Runtime& rt) {
           made.getValueAtIndex(rt, 2).asObject(rt).asFunction(rt)};
 }
 
+const RuntimeData<ResultBuilder> kBuilders;
+
 }  // namespace
 
-bool jsiCallsBeatCompiledJs(jsi::Runtime& rt) { return rt.description().find("Hermes") != std::string::npos; }
-
-jsi::Function evaluateFunction(jsi::Runtime& rt, const char* source, const char* name) {
-  return rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>(source), name).asObject(rt).asFunction(rt);
-}
+ResultBuilder& ResultBuilder::of(jsi::Runtime& rt) { return kBuilders.of(rt); }
 
 ResultBuilder::ResultBuilder(jsi::Runtime& rt) : lists_(listFunctions(rt)) {
   maker_ = jsiCallsBeatCompiledJs(rt) ? makeJsiMaker(rt) : makeCompiledMaker(rt);

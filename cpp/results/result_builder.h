@@ -17,9 +17,6 @@
 
 namespace zel {
 
-// Whether JSI calls cost less than JS compiled by the engine: true on an engine that interprets JS (Hermes).
-bool jsiCallsBeatCompiledJs(facebook::jsi::Runtime& rt);
-
 // How a tape becomes a JS value on one engine (see result_maker.h).
 class ResultMaker;
 
@@ -34,6 +31,9 @@ class ResultBuilder {
   ResultBuilder(const ResultBuilder&) = delete;
   ResultBuilder& operator=(const ResultBuilder&) = delete;
   ~ResultBuilder();
+
+  // The builder of `rt` (the runtime's data, see js/runtime_state.h). JS thread only.
+  static ResultBuilder& of(facebook::jsi::Runtime& rt);
 
   // Starts a value: the main segment is empty. One value is written at a time. Returns the main segment.
   TapeSegment& begin();

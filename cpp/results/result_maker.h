@@ -29,7 +29,4 @@ std::unique_ptr<ResultMaker> makeCompiledMaker(facebook::jsi::Runtime& rt);
 // By JSI calls, natively (jsi_builder.cpp): Hermes, where JSI calls cost less than interpreted JS.
 std::unique_ptr<ResultMaker> makeJsiMaker(facebook::jsi::Runtime& rt);
 
-// The function that `source` (a JS expression) evaluates to.
-facebook::jsi::Function evaluateFunction(facebook::jsi::Runtime& rt, const char* source, const char* name);
-
 }  // namespace zel

@@ -4,14 +4,12 @@
 #include <cstring>
 #include <utility>
 
-#include "js/runtime_state.h"
-
 namespace jsi = facebook::jsi;
 
 namespace jsiConversion::core {
 
 ValueWriter::ValueWriter(jsi::Runtime& rt)
-    : builder_(&zel::RuntimeState::of(rt).results()), segment_(builder_->begin()), shapes_(builder_->shapes(0)) {}
+    : builder_(&zel::ResultBuilder::of(rt)), segment_(builder_->begin()), shapes_(builder_->shapes(0)) {}
 
 ValueWriter::~ValueWriter() {
   if (builder_ != nullptr && !built_) builder_->abandon();
