@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "image/image_bridge.h"
+#include "image/crossing.h"
 #include "jni/java_names.h"
 #include "jni/jni_calls.h"
 
@@ -235,7 +235,7 @@ void writeProperty(const zel::Jni& jni, jobject object, const Property& p, const
     case As::kImage: {
       LocalRef<jobject> jImage = jni.call<LocalRef<jobject>>(object, getter);
       ImageDataHostObject image;
-      getHOFromJImageData(env, jImage.get(), image);
+      zel::image::getHOFromJImageData(env, jImage.get(), image);
       out.key(p.name);
       out.image(image);
       return;

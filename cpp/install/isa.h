@@ -1,6 +1,6 @@
 #pragma once
 // isa: the image-source-adapter module's operations. Images pushed to and taken from a named image source (an
-// "image source adapter" of the SDK), and an image's base64 text (imageDataHOToBase64, image/image_bridge.h). The
+// "image source adapter" of the SDK), and an image's base64 text (imageDataHOToBase64, image/crossing.h). The
 // module keeps no object: its Java side is reached through the static methods of its class.
 
 #include <string>
