@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "bridge/java_names.h"
-#include "bridge/jni_calls.h"
-#include "bridge/numbers.h"
-#include "bridge/registry.h"
+#include "jni/java_names.h"
+#include "jni/jni_calls.h"
+#include "jni/registry.h"
+#include "js/numbers.h"
 
 namespace jsi = facebook::jsi;
 using zel::LocalRef;

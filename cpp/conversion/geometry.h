@@ -8,8 +8,8 @@
 #include <jni.h>
 #include <jsi/jsi.h>
 
-#include "bridge/jni_refs.h"
-#include "bridge/js_args.h"
+#include "jni/jni_refs.h"
+#include "js/js_args.h"
 
 // An android.graphics.Point; null when "x" or "y" is missing.
 zel::LocalRef<jobject> jsPointToJobject(const zel::ArgPlace& place, JNIEnv* env, const facebook::jsi::Object& point);

@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-#include "bridge/java_names.h"
-#include "bridge/jni_calls.h"
 #include "conversion/core.h"
 #include "conversion/results.h"
+#include "jni/java_names.h"
+#include "jni/jni_calls.h"
 
 using zel::LocalRef;
 namespace java = zel::java;
@@ -34,9 +34,9 @@ LocalRef<jobject> keysOf(const zel::Jni& jni, jobject map) {
 // One object per field name, with the field's value and status codes as the item gives them for that name. Keys
 // that are null, empty or not strings name no field and are skipped. Each field's references are deleted before
 // the next field is read, so a map of any size keeps a few references at a time. Every name becomes an own
-// property, "__proto__" included (see conversion/value_writer.h).
+// property, "__proto__" included (see results/value_writer.h).
 void writeParsedFields(const zel::Jni& jni, jobject item, const zel::ClassRef<Parsed>& cls, jobject map,
-                       core::ValueWriter& out) {
+                       zel::ValueWriter& out) {
   out.beginMap();
   LocalRef<jobject> keys = keysOf(jni, map);
   if (keys) {
@@ -68,7 +68,7 @@ void writeParsedFields(const zel::Jni& jni, jobject item, const zel::ClassRef<Pa
 
 }  // namespace
 
-void jParsedResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
+void jParsedResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out) {
   core::convertItem(env, item, kParsedResult, out, [&](const JavaObjectReader<Parsed>& parsed) {
     LocalRef<jobject> map = parsed.callObject(Parsed::kGetParsedFields);
     if (!map) return;

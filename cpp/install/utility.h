@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "bridge/js_args.h"
 #include "image/ImageDataHostObject.h"
+#include "js/js_args.h"
 
 void saveImageDataHOToFile(const ImageDataHostObject& image, const std::u16string& path, bool overwrite);
 ImageDataHostObject readImageDataHOFromFile(const std::u16string& path);
@@ -34,3 +34,6 @@ ImageDataHostObject convertToGray(const ImageDataHostObject& image, float rWeigh
 ImageDataHostObject convertToBinaryGlobal(const ImageDataHostObject& image, int threshold, bool invert);
 ImageDataHostObject convertToBinaryLocal(const ImageDataHostObject& image, int blockSize, int compensation,
                                          bool invert);
+
+// Installs the module's JS functions, in order (see js/install.h).
+void install_imageManager_methods(facebook::jsi::Runtime& rt);

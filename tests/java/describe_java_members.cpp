@@ -1,9 +1,9 @@
-// Prints every Java member the library reaches, from the library's own descriptions (cpp/bridge/java_names.h), as
+// Prints every Java member the library reaches, from the library's own descriptions (cpp/jni/java_names.h), as
 // the table DescriptorCheck reads: "class kind name descriptor", and "class extends superclass".
 
 #include <cstdio>
 
-#include "bridge/java_names.h"
+#include "jni/java_names.h"
 
 namespace java = zel::java;
 
@@ -38,7 +38,7 @@ void printAll(java::ClassList<C...>) {
 }  // namespace
 
 int main() {
-  std::printf("# Generated from cpp/bridge/java_names.h: every Java member the native library reaches.\n");
+  std::printf("# Generated from cpp/jni/java_names.h: every Java member the native library reaches.\n");
   printAll(java::AllClasses{});
   return 0;
 }

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/java_env.h"
-#include "bridge/java_names.h"
-#include "bridge/jni_calls.h"
-#include "bridge/registry.h"
+#include "jni/java_env.h"
+#include "jni/java_names.h"
+#include "jni/jni_calls.h"
+#include "jni/registry.h"
 #include "sanitizer_options.h"
 #include "zel/jvm.h"
 
