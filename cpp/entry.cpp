@@ -8,11 +8,14 @@
 #include <exception>
 #include <string>
 
+#include "install/isa.h"
+#include "install/lmr.h"
+#include "install/utility.h"
+#include "install/vwr.h"
 #include "jni/java_names.h"
 #include "jni/jni_refs.h"
 #include "jni/registry.h"
 #include "jni/utf.h"
-#include "js/install.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "image/image_bridge.h"
+#include "image/crossing.h"
 #include "jni/java_names.h"
 #include "jni/jni_calls.h"
 
@@ -41,7 +41,7 @@ struct PointFields {
   zel::Field y;
 };
 
-void writePoint(Point p, ValueWriter& out) {
+void writePoint(Point p, zel::ValueWriter& out) {
   out.property("x", p.x);
   out.property("y", p.y);
 }
@@ -61,13 +61,13 @@ class Extent {
   }
 
   // The integer mean of the points, truncated toward zero; (0, 0) for none.
-  void centre(ValueWriter& out) const {
+  void centre(zel::ValueWriter& out) const {
     out.beginObject();
     writePoint(count_ == 0 ? Point{0, 0} : Point{mean(sumX_), mean(sumY_)}, out);
     out.endObject();
   }
 
-  void bounds(ValueWriter& out) const {
+  void bounds(zel::ValueWriter& out) const {
     const bool empty = count_ == 0;
     out.beginObject();
     out.property("x", empty ? 0 : minX_);
@@ -103,10 +103,10 @@ struct ItemHeaderMethods {
 };
 
 // The Java string's exact text as a JS string; "" for null.
-void writeText(JNIEnv* env, jobject text, ValueWriter& out) { out.text(env, static_cast<jstring>(text)); }
+void writeText(JNIEnv* env, jobject text, zel::ValueWriter& out) { out.text(env, static_cast<jstring>(text)); }
 
 template <typename T, typename ToNumber>
-void writeNumbers(const std::vector<T>& values, ValueWriter& out, ToNumber toNumber) {
+void writeNumbers(const std::vector<T>& values, zel::ValueWriter& out, ToNumber toNumber) {
   out.beginArray();
   for (const T& value : values) out.integer(toNumber(value));
   out.endArray();
@@ -114,12 +114,12 @@ void writeNumbers(const std::vector<T>& values, ValueWriter& out, ToNumber toNum
 
 }  // namespace
 
-void jPointToJsObject(JNIEnv* env, jobject point, ValueWriter& out) {
+void jPointToJsObject(JNIEnv* env, jobject point, zel::ValueWriter& out) {
   zel::Jni jni(env);
   writePoint(PointFields(jni).read(jni, point), out);
 }
 
-void jQuadToJsObject(JNIEnv* env, jobject quad, ValueWriter& out) {
+void jQuadToJsObject(JNIEnv* env, jobject quad, zel::ValueWriter& out) {
   out.beginObject();
   if (quad != nullptr) {
     zel::Jni jni(env);
@@ -146,7 +146,7 @@ void jQuadToJsObject(JNIEnv* env, jobject quad, ValueWriter& out) {
   out.endObject();
 }
 
-int jCapturedItemToJsObject(JNIEnv* env, jobject item, ValueWriter& out) {
+int jCapturedItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out) {
   zel::Jni jni(env);
   const ItemHeaderMethods header(jni);
   const int type = jni.call<jint>(item, header.getType);
@@ -160,7 +160,7 @@ int jCapturedItemToJsObject(JNIEnv* env, jobject item, ValueWriter& out) {
   return type;
 }
 
-void jMatrixToJsArray(JNIEnv* env, jobject matrix, ValueWriter& out) {
+void jMatrixToJsArray(JNIEnv* env, jobject matrix, zel::ValueWriter& out) {
   zel::Jni jni(env);
   const zel::Method getValues = jni.lookUp<java::Matrix>().method(java::Matrix::kGetValues);
   LocalRef<jfloatArray> values = jni.newFloatArray(9);
@@ -170,14 +170,14 @@ void jMatrixToJsArray(JNIEnv* env, jobject matrix, ValueWriter& out) {
   out.endArray();
 }
 
-void jByteArrayToJsArray(JNIEnv* env, jbyteArray array, ByteSign sign, ValueWriter& out) {
+void jByteArrayToJsArray(JNIEnv* env, jbyteArray array, ByteSign sign, zel::ValueWriter& out) {
   writeNumbers(zel::Jni(env).bytes(array), out, [sign](jbyte b) {
     return sign == ByteSign::kUnsigned ? static_cast<std::int32_t>(static_cast<std::uint8_t>(b))
                                        : static_cast<std::int32_t>(b);
   });
 }
 
-void jIntArrayToJsArray(JNIEnv* env, jintArray array, ValueWriter& out) {
+void jIntArrayToJsArray(JNIEnv* env, jintArray array, zel::ValueWriter& out) {
   writeNumbers(zel::Jni(env).ints(array), out, [](jint v) { return static_cast<std::int32_t>(v); });
 }
 
@@ -190,7 +190,7 @@ namespace {
 
 // `name` with the array `write(array)` writes, unless the array is null.
 template <typename Write>
-void arrayProperty(ValueWriter& out, const char* name, const LocalRef<jobject>& array, Write write) {
+void arrayProperty(zel::ValueWriter& out, const char* name, const LocalRef<jobject>& array, Write write) {
   if (!array) return;
   out.key(name);
   write(array.get());
@@ -199,7 +199,7 @@ void arrayProperty(ValueWriter& out, const char* name, const LocalRef<jobject>& 
 }  // namespace
 
 void writeProperty(const zel::Jni& jni, jobject object, const Property& p, const char* memberName, void* id,
-                   ValueWriter& out) {
+                   zel::ValueWriter& out) {
   JNIEnv* env = jni.env();
   const zel::Method getter{static_cast<jmethodID>(id), memberName};
   const zel::Field member{static_cast<jfieldID>(id), memberName};
@@ -235,7 +235,7 @@ void writeProperty(const zel::Jni& jni, jobject object, const Property& p, const
     case As::kImage: {
       LocalRef<jobject> jImage = jni.call<LocalRef<jobject>>(object, getter);
       ImageDataHostObject image;
-      getHOFromJImageData(env, jImage.get(), image);
+      zel::image::getHOFromJImageData(env, jImage.get(), image);
       out.key(p.name);
       out.image(image);
       return;

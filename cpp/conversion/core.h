@@ -29,28 +29,28 @@ namespace jsiConversion::core {
 // property in a fixed order; the caller builds the JS value from it once.
 
 // "x" and "y" of an android.graphics.Point (not null), into the object being written.
-void jPointToJsObject(JNIEnv* env, jobject point, ValueWriter& out);
+void jPointToJsObject(JNIEnv* env, jobject point, zel::ValueWriter& out);
 
 // A Quadrilateral as a JS object: "points", "area", "centrePoint" and "boundingRect". A null quadrilateral is an
 // empty object; null points give only "points", undefined. A null element of the points array becomes an empty
 // object at its index and counts for neither the centre nor the bounds; the bounds of no points are
 // {x: 0, y: 0, width: 0, height: 0}.
-void jQuadToJsObject(JNIEnv* env, jobject quad, ValueWriter& out);
+void jQuadToJsObject(JNIEnv* env, jobject quad, zel::ValueWriter& out);
 
 // The item header ("type", "taskName", "targetROIDefName") of a Java item (not null), into the object being
 // written; returns the item's type code.
-int jCapturedItemToJsObject(JNIEnv* env, jobject item, ValueWriter& out);
+int jCapturedItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out);
 
 // The nine values of an android.graphics.Matrix (not null), row by row, as an array of numbers.
-void jMatrixToJsArray(JNIEnv* env, jobject matrix, ValueWriter& out);
+void jMatrixToJsArray(JNIEnv* env, jobject matrix, zel::ValueWriter& out);
 
 enum class ByteSign { kSigned, kUnsigned };
 
 // The elements of a Java byte array (not null) as an array of numbers: -128 to 127, or 0 to 255.
-void jByteArrayToJsArray(JNIEnv* env, jbyteArray array, ByteSign sign, ValueWriter& out);
+void jByteArrayToJsArray(JNIEnv* env, jbyteArray array, ByteSign sign, zel::ValueWriter& out);
 
 // The elements of a Java int array (not null) as an array of numbers.
-void jIntArrayToJsArray(JNIEnv* env, jintArray array, ValueWriter& out);
+void jIntArrayToJsArray(JNIEnv* env, jintArray array, zel::ValueWriter& out);
 
 // Raises the error of an item that is not an instance of `className`.
 [[noreturn]] void notAnItemOf(const zel::Jni& jni, jobject item, const char* className);
@@ -68,7 +68,7 @@ zel::ClassRef<C> itemClass(const zel::Jni& jni, jobject item) {
 // into its object; a null element gives an empty object. Each element's local reference is deleted before the next
 // is read.
 template <typename Fill>
-void jObjectArrayToJsArray(const zel::Jni& jni, jobjectArray array, ValueWriter& out, Fill&& fill) {
+void jObjectArrayToJsArray(const zel::Jni& jni, jobjectArray array, zel::ValueWriter& out, Fill&& fill) {
   const jsize count = jni.length(array);
   out.beginArray();
   for (jsize i = 0; i < count; ++i) {
@@ -169,7 +169,7 @@ consteval Properties<C, N> properties(const Property (&list)[N]) {
 // Writes one property of `object`, read through `id` (a method or a field ID, as the property's kind says) of the
 // member `memberName`.
 void writeProperty(const zel::Jni& jni, jobject object, const Property& property, const char* memberName, void* id,
-                   ValueWriter& out);
+                   zel::ValueWriter& out);
 
 // Writes JS properties from the members of one Java object of the described class C (or a subclass).
 template <typename C>
@@ -180,7 +180,7 @@ class JavaObjectReader {
 
   // Writes the properties in order into the object being written.
   template <std::size_t N>
-  void write(ValueWriter& out, const Properties<C, N>& properties) const {
+  void write(zel::ValueWriter& out, const Properties<C, N>& properties) const {
     for (const Property& p : properties.list) {
       writeProperty(jni_, object_, p, C::kMembers[p.member].name, cls_.ids().id(jni_.env(), p.member), out);
     }
@@ -202,7 +202,7 @@ class JavaObjectReader {
 // Writes the properties of a captured-result item of the described class C in a local frame of its own: the
 // `properties` in order, then whatever `more(reader)` adds.
 template <typename C, std::size_t N, typename More>
-void convertItem(JNIEnv* env, jobject item, const Properties<C, N>& properties, ValueWriter& out, More&& more) {
+void convertItem(JNIEnv* env, jobject item, const Properties<C, N>& properties, zel::ValueWriter& out, More&& more) {
   const zel::Jni jni(env);
   zel::LocalFrame frame(env, 16);
   const JavaObjectReader<C> reader(jni, item, itemClass<C>(jni, item));
@@ -211,7 +211,7 @@ void convertItem(JNIEnv* env, jobject item, const Properties<C, N>& properties, 
 }
 
 template <typename C, std::size_t N>
-void convertItem(JNIEnv* env, jobject item, const Properties<C, N>& properties, ValueWriter& out) {
+void convertItem(JNIEnv* env, jobject item, const Properties<C, N>& properties, zel::ValueWriter& out) {
   convertItem(env, item, properties, out, [](const JavaObjectReader<C>&) {});
 }
 

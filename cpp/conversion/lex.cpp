@@ -36,7 +36,7 @@ LocalRef<jobject> keysOf(const zel::Jni& jni, jobject map) {
 // the next field is read, so a map of any size keeps a few references at a time. Every name becomes an own
 // property, "__proto__" included (see results/value_writer.h).
 void writeParsedFields(const zel::Jni& jni, jobject item, const zel::ClassRef<Parsed>& cls, jobject map,
-                       core::ValueWriter& out) {
+                       zel::ValueWriter& out) {
   out.beginMap();
   LocalRef<jobject> keys = keysOf(jni, map);
   if (keys) {
@@ -68,7 +68,7 @@ void writeParsedFields(const zel::Jni& jni, jobject item, const zel::ClassRef<Pa
 
 }  // namespace
 
-void jParsedResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
+void jParsedResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out) {
   core::convertItem(env, item, kParsedResult, out, [&](const JavaObjectReader<Parsed>& parsed) {
     LocalRef<jobject> map = parsed.callObject(Parsed::kGetParsedFields);
     if (!map) return;

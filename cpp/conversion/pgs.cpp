@@ -33,15 +33,15 @@ constexpr auto kEnhancedImage = properties<Enhanced>({
 
 }  // namespace
 
-void jDetectedQuadResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
+void jDetectedQuadResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out) {
   core::convertItem(env, item, kDetectedQuad, out);
 }
 
-void jDeskewedImageResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
+void jDeskewedImageResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out) {
   core::convertItem(env, item, kDeskewedImage, out);
 }
 
-void jEnhancedImageResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
+void jEnhancedImageResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out) {
   core::convertItem(env, item, kEnhancedImage, out);
 }
 

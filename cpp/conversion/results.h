@@ -16,24 +16,24 @@ facebook::jsi::Object jCapturedResultToJsiObject(facebook::jsi::Runtime& rt, JNI
 }  // namespace lmr
 
 namespace sym {
-void jBarcodeResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out);
+void jBarcodeResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out);
 // The bounds of an android.util.Range of java.lang.Float; 0 and 0 for a null range.
 void getUpperAndLowerFromJRange(JNIEnv* env, jobject range, float& lower, float& upper);
 }  // namespace sym
 
 namespace txt {
-void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out);
-void jCharacterResultToJsObject(JNIEnv* env, jobject character, core::ValueWriter& out);
+void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out);
+void jCharacterResultToJsObject(JNIEnv* env, jobject character, zel::ValueWriter& out);
 }  // namespace txt
 
 namespace pgs {
-void jDetectedQuadResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out);
-void jDeskewedImageResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out);
-void jEnhancedImageResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out);
+void jDetectedQuadResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out);
+void jDeskewedImageResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out);
+void jEnhancedImageResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out);
 }  // namespace pgs
 
 namespace lex {
-void jParsedResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out);
+void jParsedResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out);
 }  // namespace lex
 
 }  // namespace jsiConversion

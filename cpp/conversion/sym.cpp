@@ -89,7 +89,7 @@ constexpr auto kDataMatrixDetails = properties<DM>({
 });
 
 // "<range>_lower" and "<range>_upper" of the start, middle and end pattern ranges; 0 and 0 for a null range.
-void writePatternRanges(const JavaObjectReader<OneD>& details, core::ValueWriter& out) {
+void writePatternRanges(const JavaObjectReader<OneD>& details, zel::ValueWriter& out) {
   struct PatternRange {
     std::size_t getter;
     const char* lowerProperty;
@@ -113,7 +113,7 @@ void writePatternRanges(const JavaObjectReader<OneD>& details, core::ValueWriter
 // The details as the JS property `property` when they are an instance of C; returns whether they were.
 template <typename C, std::size_t N>
 bool writeDetailsAs(const zel::Jni& jni, jobject details, const char* property,
-                    const core::Properties<C, N>& detailProperties, core::ValueWriter& out) {
+                    const core::Properties<C, N>& detailProperties, zel::ValueWriter& out) {
   const zel::ClassRef<C> cls = jni.lookUp<C>();
   if (!jni.isInstanceOf(details, cls.get())) return false;
   const JavaObjectReader<C> reader(jni, details, cls);
@@ -126,7 +126,7 @@ bool writeDetailsAs(const zel::Jni& jni, jobject details, const char* property,
 }
 
 // Tested in this order; the first class the details object is an instance of decides its shape.
-void writeDetails(const zel::Jni& jni, jobject details, core::ValueWriter& out) {
+void writeDetails(const zel::Jni& jni, jobject details, zel::ValueWriter& out) {
   writeDetailsAs(jni, details, "oneDCodeDetails", kOneDCodeDetails, out) ||
       writeDetailsAs(jni, details, "qrCodeDetails", kQRCodeDetails, out) ||
       writeDetailsAs(jni, details, "aztecDetails", kAztecDetails, out) ||
@@ -134,7 +134,7 @@ void writeDetails(const zel::Jni& jni, jobject details, core::ValueWriter& out) 
       writeDetailsAs(jni, details, "dataMatrixDetails", kDataMatrixDetails, out);
 }
 
-void writeBase64Bytes(const JavaObjectReader<B>& barcode, core::ValueWriter& out) {
+void writeBase64Bytes(const JavaObjectReader<B>& barcode, zel::ValueWriter& out) {
   using java::Base64;
   const zel::Jni& jni = barcode.jni();
   LocalRef<jobject> bytes = barcode.callObject(B::kGetBytes);
@@ -147,7 +147,7 @@ void writeBase64Bytes(const JavaObjectReader<B>& barcode, core::ValueWriter& out
   out.text(jni.env(), static_cast<jstring>(text.get()));
 }
 
-void writeEciSegments(const JavaObjectReader<B>& barcode, core::ValueWriter& out) {
+void writeEciSegments(const JavaObjectReader<B>& barcode, zel::ValueWriter& out) {
   const zel::Jni& jni = barcode.jni();
   LocalRef<jobject> segments = barcode.callObject(B::kGetECISegments);
   if (!segments) return;
@@ -183,7 +183,7 @@ void getUpperAndLowerFromJRange(JNIEnv* env, jobject range, float& lower, float&
   upper = floatBound(jni, upperBound.get(), floatClass);
 }
 
-void jBarcodeResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
+void jBarcodeResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out) {
   core::convertItem(env, item, kBarcode, out, [&](const JavaObjectReader<B>& barcode) {
     writeBase64Bytes(barcode, out);
     writeEciSegments(barcode, out);

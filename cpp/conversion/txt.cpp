@@ -35,7 +35,7 @@ constexpr auto kCharacter = properties<Character>({
 
 }  // namespace
 
-void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter& out) {
+void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, zel::ValueWriter& out) {
   core::convertItem(env, item, kTextLine, out, [&](const JavaObjectReader<Line>& line) {
     LocalRef<jobject> characters = line.callObject(Line::kGetCharacterResults);
     out.key("characterResults");
@@ -50,7 +50,7 @@ void jTextLineResultItemToJsObject(JNIEnv* env, jobject item, core::ValueWriter&
 }
 
 // Each reference made here has its guard: no local frame of its own (two JNI calls for each character).
-void jCharacterResultToJsObject(JNIEnv* env, jobject character, core::ValueWriter& out) {
+void jCharacterResultToJsObject(JNIEnv* env, jobject character, zel::ValueWriter& out) {
   const zel::Jni jni(env);
   JavaObjectReader<Character>(jni, character, jni.lookUp<Character>()).write(out, kCharacter);
 }

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "image/MutableRawBuffer.h"
-#include "image/plain_image_reader.h"
 #include "js/js_args.h"
 #include "js/numbers.h"
 #include "js/runtime_state.h"
@@ -144,33 +143,6 @@ void ImageDataHostObject::logString(const char* prefix) const {
                       "%s wid:%d, hgt:%d, stride:%d, format:%d, orientation:%d, bufferSize:%zu, buffer:%p, this:%p",
                       prefix, width, height, stride, format, orientation, span.size, static_cast<void*>(span.data),
                       static_cast<const void*>(this));
-}
-
-ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& place, const jsi::Value& value) {
-  jsi::Runtime& rt = place.rt();
-  const jsi::Object object = place.object(value);
-  if (object.isHostObject(rt)) {
-    // Another class's host object is never read as an image.
-    auto image = std::dynamic_pointer_cast<ImageDataHostObject>(object.getHostObject<jsi::HostObject>(rt));
-    if (!image) place.fail("an image", "a host object of another kind");
-    return ImageDataHostObject(*image);
-  }
-  const zel::image::PlainImage read = zel::image::PlainImageReader::of(rt).read(rt, object);
-  if (read.wrong >= 0) place.property(zel::image::kNumberNames[read.wrong]).number(read.value);  // raises
-  ImageDataHostObject image;
-  std::int32_t* fields[] = {&image.width, &image.height, &image.stride, &image.format, &image.orientation};
-  for (size_t i = 0; i < std::size(fields); ++i) {
-    if (read.present & zel::image::presentBit(i)) *fields[i] = zel::toInt32(read.numbers[i]);
-  }
-  // Held for as long as the image: a getter may return an ArrayBuffer that nothing else references.
-  if (read.present & zel::image::PlainImage::kBuffer)
-    image.borrowBytes(rt, place.property("buffer").arrayBuffer(read.value));
-  return image;
-}
-
-ImageDataHostObject zel::Args::image(size_t index) const {
-  const ArgPlace at = place(index, "image");
-  return ImageDataHostObject::getHOFromObject(at, value(index, "image"));
 }
 
 void ImageDataHostObject::adoptBytes(zel::MallocBlock block, size_t size) {

@@ -59,7 +59,8 @@ class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable
 
   // A JS image (an image host object or a plain object with the same property names) as an image that shares or
   // borrows its bytes. A borrowed ArrayBuffer stays held until the result and its copies are gone. `place` says
-  // where the value came from, for errors; anything but an object raises one.
+  // where the value came from, for errors; anything but an object raises one. The intake, defined with the image's
+  // other crossings (image/crossing.cpp).
   static ImageDataHostObject getHOFromObject(const zel::ArgPlace& place, const facebook::jsi::Value& value);
 
   // The bytes now (no bytes: null data). For a borrowed ArrayBuffer: on the JS thread, read afresh at each use.

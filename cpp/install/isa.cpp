@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "image/image_bridge.h"
+#include "image/crossing.h"
 #include "jni/java_env.h"
 #include "jni/java_names.h"
 #include "js/install.h"
@@ -76,7 +76,7 @@ void addImageToBuffer(ImageDataHostObject& image, const std::u16string& adapterN
   LocalRef<jobject> adapter = findAdapter(jni, adapterName);
   if (!adapter) return;
   const zel::Method add = jni.lookUp<ImageSourceAdapter>().method(ImageSourceAdapter::kAddImageToBuffer);
-  LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(scope.env(), image);
+  LocalRef<jobject> jImage = zel::image::getJImageDataFromHO(scope.env(), image);
   jni.call<void>(adapter.get(), add, jImage.get());
 }
 
@@ -88,20 +88,20 @@ ImageDataHostObject getImage(const std::u16string& adapterName) {
   if (!adapter) return image;
   const zel::Method get = jni.lookUp<ImageSourceAdapter>().method(ImageSourceAdapter::kGetImage);
   LocalRef<jobject> jImage = jni.call<LocalRef<jobject>>(adapter.get(), get);
-  jsiConversion::core::getHOFromJImageData(scope.env(), jImage.get(), image);
+  zel::image::getHOFromJImageData(scope.env(), jImage.get(), image);
   return image;
 }
 
 namespace {
 
 jsi::Value imageDataToBase64Body(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = args.image(0);
+  ImageDataHostObject image = zel::image::argument(args, 0);
   return imageDataHOToBase64(image, rt);
 }
 
 jsi::Value addImageToBufferBody(jsi::Runtime&, const zel::Args& args) {
   std::u16string adapterName = args.string(0, "adapter name");
-  ImageDataHostObject image = args.image(1);
+  ImageDataHostObject image = zel::image::argument(args, 1);
   addImageToBuffer(image, adapterName);
   return jsi::Value::undefined();
 }

@@ -5,7 +5,7 @@
 #include <jsi/jsi.h>
 
 #include "conversion/results.h"
-#include "image/image_bridge.h"
+#include "image/crossing.h"
 #include "jni/java_env.h"
 #include "jni/java_names.h"
 #include "jni/registry.h"
@@ -40,7 +40,7 @@ jsi::Object capture(jsi::Runtime& rt, const RouterCall& call, std::size_t method
 
 jsi::Object captureImageDataHO(ImageDataHostObject& image, jsi::Runtime& rt, const std::u16string& templateName) {
   const RouterCall call(jLmrModule, kCaptureImageFrame);
-  LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(call.env(), image);
+  LocalRef<jobject> jImage = zel::image::getJImageDataFromHO(call.env(), image);
   LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
   return capture(rt, call, RouterModule::kCaptureImageData, jImage.get(), jTemplateName.get());
 }
@@ -68,7 +68,7 @@ ImageDataHostObject getOriginalImage(const std::u16string& originalImageHashId) 
   LocalRef<jstring> hashId = call.jni().newString(originalImageHashId);
   LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(RouterModule::kGetOriginalImage, hashId.get());
   ImageDataHostObject image;
-  jsiConversion::core::getHOFromJImageData(call.env(), jImage.get(), image);
+  zel::image::getHOFromJImageData(call.env(), jImage.get(), image);
   return image;
 }
 
@@ -90,8 +90,7 @@ jsi::Array takeCurrentImages(jsi::Runtime& rt, std::size_t field) {
   jsi::Array list = builder.newList(rt, static_cast<size_t>(count));
   for (jsize i = 0; i < count; ++i) {
     zel::LocalRef<jobject> image = jni.element(array, i);
-    list.setValueAtIndex(rt, static_cast<size_t>(i),
-                         jsiConversion::core::jImageDataToJsObject(rt, call.env(), image.get()));
+    list.setValueAtIndex(rt, static_cast<size_t>(i), zel::image::jImageDataToJsObject(rt, call.env(), image.get()));
   }
   jsi::Array result = builder.toArray(rt, list);
   jni.setObject(call.module(), mailbox, nullptr);
@@ -111,7 +110,7 @@ jsi::Array getCurrentEnhancedImages(jsi::Runtime& rt) {
 namespace {
 
 jsi::Value captureImageDataBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = args.image(0);
+  ImageDataHostObject image = zel::image::argument(args, 0);
   std::u16string templateName = args.string(1, "template name");
   return captureImageDataHO(image, rt, templateName);
 }

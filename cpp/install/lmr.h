@@ -22,3 +22,6 @@ ImageDataHostObject getOriginalImage(const std::u16string& originalImageHashId);
 // Takes the images the router left in its mailbox, as new image host objects, and empties the mailbox.
 facebook::jsi::Array getCurrentDeskewedImages(facebook::jsi::Runtime& rt);
 facebook::jsi::Array getCurrentEnhancedImages(facebook::jsi::Runtime& rt);
+
+// Installs the module's JS functions, in order (see js/install.h).
+void install_lmrMethods(facebook::jsi::Runtime& rt);

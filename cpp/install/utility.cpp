@@ -11,7 +11,7 @@
 
 #include "conversion/geometry.h"
 #include "image/MutableRawBuffer.h"
-#include "image/image_bridge.h"
+#include "image/crossing.h"
 #include "jni/java_env.h"
 #include "jni/java_names.h"
 #include "jni/registry.h"
@@ -32,12 +32,12 @@ template <typename... A>
 ImageDataHostObject callImage(const ImageManagerCall& call, std::size_t method, A... args) {
   LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(method, args...);
   ImageDataHostObject image;
-  jsiConversion::core::getHOFromJImageData(call.env(), jImage.get(), image);
+  zel::image::getHOFromJImageData(call.env(), jImage.get(), image);
   return image;
 }
 
 LocalRef<jobject> javaImage(const ImageManagerCall& call, const ImageDataHostObject& image) {
-  return jsiConversion::core::jImageDataFromHO(call.env(), image);
+  return zel::image::getJImageDataFromHO(call.env(), image);
 }
 
 // Processing without geometry: `method` with a Java copy of the image followed by `args`.
@@ -154,7 +154,7 @@ jsi::Value imageOrUndefined(jsi::Runtime& rt, const ImageDataHostObject& image) 
 // Arguments are decoded one statement each, first to last, so the first bad one is the one reported.
 
 jsi::Value saveToFileBody(jsi::Runtime&, const zel::Args& args) {
-  ImageDataHostObject image = args.image(0);
+  ImageDataHostObject image = zel::image::argument(args, 0);
   std::u16string path = args.string(1, "file path");
   bool overwrite = args.boolean(2, "overwrite");
   saveImageDataHOToFile(image, path, overwrite);
@@ -171,13 +171,13 @@ jsi::Value readFromMemoryBody(jsi::Runtime& rt, const zel::Args& args) {
 }
 
 jsi::Value saveToMemoryBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = args.image(0);
+  ImageDataHostObject image = zel::image::argument(args, 0);
   int fileFormat = args.int32(1, "file format");
   return saveImageDataHOToMemory(rt, image, fileFormat);
 }
 
 jsi::Value drawOnImageBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = args.image(0);
+  ImageDataHostObject image = zel::image::argument(args, 0);
   const zel::ArgPlace quadsPlace = args.place(1, "quadrilaterals");
   jsi::Array quads = args.array(1, "quadrilaterals");
   int color = args.int32(2, "color");
@@ -186,13 +186,13 @@ jsi::Value drawOnImageBody(jsi::Runtime& rt, const zel::Args& args) {
 }
 
 jsi::Value cropImageBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = args.image(0);
+  ImageDataHostObject image = zel::image::argument(args, 0);
   jsi::Object rect = args.object(1, "rectangle");
   return cropImage(args.place(1, "rectangle"), image, rect).toJsObject(rt);
 }
 
 jsi::Value cropAndDeskewImageBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = args.image(0);
+  ImageDataHostObject image = zel::image::argument(args, 0);
   jsi::Object quad = args.object(1, "quadrilateral");
   int dstWidth = args.int32(2, "destination width");
   int dstHeight = args.int32(3, "destination height");
@@ -203,13 +203,13 @@ jsi::Value cropAndDeskewImageBody(jsi::Runtime& rt, const zel::Args& args) {
 
 template <int Selector>
 jsi::Value adjustOrFilterBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = args.image(0);
+  ImageDataHostObject image = zel::image::argument(args, 0);
   int value = args.int32(1, Selector == 0 ? "brightness" : Selector == 1 ? "contrast" : "filter");
   return imageOrUndefined(rt, adjustOrFilter(image, value, Selector));
 }
 
 jsi::Value convertToGrayBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = args.image(0);
+  ImageDataHostObject image = zel::image::argument(args, 0);
   float rWeight = args.float32(1, "red weight");
   float gWeight = args.float32(2, "green weight");
   float bWeight = args.float32(3, "blue weight");
@@ -217,14 +217,14 @@ jsi::Value convertToGrayBody(jsi::Runtime& rt, const zel::Args& args) {
 }
 
 jsi::Value convertToBinaryGlobalBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = args.image(0);
+  ImageDataHostObject image = zel::image::argument(args, 0);
   int threshold = args.int32(1, "threshold");
   bool invert = args.boolean(2, "invert");
   return imageOrUndefined(rt, convertToBinaryGlobal(image, threshold, invert));
 }
 
 jsi::Value convertToBinaryLocalBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = args.image(0);
+  ImageDataHostObject image = zel::image::argument(args, 0);
   int blockSize = args.int32(1, "block size");
   int compensation = args.int32(2, "compensation");
   bool invert = args.boolean(3, "invert");

@@ -34,3 +34,6 @@ ImageDataHostObject convertToGray(const ImageDataHostObject& image, float rWeigh
 ImageDataHostObject convertToBinaryGlobal(const ImageDataHostObject& image, int threshold, bool invert);
 ImageDataHostObject convertToBinaryLocal(const ImageDataHostObject& image, int blockSize, int compensation,
                                          bool invert);
+
+// Installs the module's JS functions, in order (see js/install.h).
+void install_imageManager_methods(facebook::jsi::Runtime& rt);

@@ -4,7 +4,7 @@
 
 #include <jsi/jsi.h>
 
-#include "image/image_bridge.h"
+#include "image/crossing.h"
 #include "jni/java_env.h"
 #include "jni/java_names.h"
 #include "jni/registry.h"
@@ -17,7 +17,7 @@ using zel::LocalRef;
 void setOriginalImageDataHOToEditorView(const ImageDataHostObject& image, int viewId) {
   using zel::java::EditorViewModule;
   const zel::ModuleCall<EditorViewModule> call(jImageEditorViewModule);
-  LocalRef<jobject> jImage = jsiConversion::core::jImageDataFromHO(call.env(), image);
+  LocalRef<jobject> jImage = zel::image::getJImageDataFromHO(call.env(), image);
   call.call<void>(EditorViewModule::kSetOriginalImage, jImage.get(), jint{viewId});
 }
 
@@ -25,7 +25,7 @@ namespace {
 
 // The view id comes first in JS and last in Java; the image is decoded first, so its error wins.
 jsi::Value setOriginalImageBody(jsi::Runtime&, const zel::Args& args) {
-  ImageDataHostObject image = args.image(1);
+  ImageDataHostObject image = zel::image::argument(args, 1);
   int viewId = args.int32(0, "view id");
   setOriginalImageDataHOToEditorView(image, viewId);
   return jsi::Value::undefined();

@@ -4,7 +4,7 @@
 
 namespace jsi = facebook::jsi;
 
-namespace jsiConversion::core {
+namespace zel {
 
 jsi::String jStringToJsString(jsi::Runtime& rt, JNIEnv* env, jstring text) {
   const jsize length = text != nullptr ? env->GetStringLength(text) : 0;
@@ -15,8 +15,8 @@ jsi::String jStringToJsString(jsi::Runtime& rt, JNIEnv* env, jstring text) {
     if (length > 0) env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units));
     return jsi::String::createFromUtf16(rt, units, static_cast<size_t>(length));
   }
-  zel::StringChars chars(env, text);
+  StringChars chars(env, text);
   return jsi::String::createFromUtf16(rt, chars.valid() ? chars.data() : u"", static_cast<size_t>(chars.size()));
 }
 
-}  // namespace jsiConversion::core
+}  // namespace zel

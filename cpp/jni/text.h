@@ -4,9 +4,9 @@
 #include <jni.h>
 #include <jsi/jsi.h>
 
-namespace jsiConversion::core {
+namespace zel {
 
 // The Java string's exact text; "" for null.
 facebook::jsi::String jStringToJsString(facebook::jsi::Runtime& rt, JNIEnv* env, jstring text);
 
-}  // namespace jsiConversion::core
+}  // namespace zel

@@ -30,9 +30,3 @@ void defineGlobal(facebook::jsi::Runtime& rt, const char* name, unsigned paramCo
 void installFunctions(facebook::jsi::Runtime& rt, std::span<const HostFunction> functions);
 
 }  // namespace zel
-
-// The module install functions, one per Java module, each installing its module's functions in order.
-void install_coreMethods(facebook::jsi::Runtime& rt);
-void install_lmrMethods(facebook::jsi::Runtime& rt);
-void install_editorView_methods(facebook::jsi::Runtime& rt);
-void install_imageManager_methods(facebook::jsi::Runtime& rt);

@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <string>
 
-class ImageDataHostObject;
-
 namespace zel {
 
 // Where a value being read comes from. Cheap to make: the words are put together only when an error is raised.
@@ -83,9 +81,6 @@ class Args {
   float float32(size_t index, const char* what) const;       // rounded to the nearest float
   bool boolean(size_t index, const char* what) const;
   facebook::jsi::ArrayBuffer arrayBuffer(size_t index, const char* what) const;
-  // An image: an image host object (its bytes shared) or a plain object with the same property names (its buffer
-  // borrowed for as long as the result lives).
-  ImageDataHostObject image(size_t index) const;
 
  private:
   facebook::jsi::Runtime& rt_;

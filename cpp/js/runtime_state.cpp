@@ -24,7 +24,7 @@ struct RememberedState {
 #ifdef __ANDROID__
 thread_local RememberedState tLastState;
 #else
-// Static TLS on glibc hosts, as for the attach flag (see java_env.cpp).
+// Static TLS on glibc hosts, as for the attach flag (see jni/java_env.cpp).
 [[gnu::tls_model("initial-exec")]] thread_local RememberedState tLastState;
 #endif
 

@@ -37,7 +37,7 @@ class ResultBuilder {
 
   // Starts a value: the main segment is empty. One value is written at a time. Returns the main segment.
   TapeSegment& begin();
-  // The table of shapes of a slot (0 for the JS thread, the others for the threads of java_workers.h).
+  // The table of shapes of a slot (0 for the JS thread, the others for the threads of jni/java_workers.h).
   ShapeTable& shapes(size_t slot) { return shapes_[slot]; }
   // Segment `i` of those that parts of a value are written into on other threads; empty, and kept from one value to
   // the next. The JS thread takes the segments it needs before the other threads start.

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "jni/java_workers.h"
 #include "results/text_buffer.h"
 
 namespace zel {
@@ -97,7 +98,8 @@ class ShapeTable {
  public:
   using Node = std::uint32_t;
   static constexpr Node kEmpty = 0;
-  static constexpr std::uint32_t kSlots = 5;
+  // One for the JS thread (slot 0) and one for each helper thread that reads a part (jni/java_workers.h).
+  static constexpr auto kSlots = static_cast<std::uint32_t>(1 + kMaxJavaHelpers);
 
   explicit ShapeTable(std::uint32_t slot = 0);
   // The shape of an object of `node`'s keys and then `key`, whose value is a number or not.

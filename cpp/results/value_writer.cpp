@@ -6,7 +6,7 @@
 
 namespace jsi = facebook::jsi;
 
-namespace jsiConversion::core {
+namespace zel {
 
 ValueWriter::ValueWriter(jsi::Runtime& rt)
     : builder_(&zel::ResultBuilder::of(rt)), segment_(builder_->begin()), shapes_(builder_->shapes(0)) {}
@@ -97,4 +97,4 @@ jsi::Value ValueWriter::step(jsi::Runtime& rt, zel::ResultBuilder& builder, cons
   return builder.step(rt, segment_, fromEntry, fromUnit, images, state, last);
 }
 
-}  // namespace jsiConversion::core
+}  // namespace zel

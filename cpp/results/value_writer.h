@@ -14,7 +14,7 @@
 #include "image/ImageDataHostObject.h"
 #include "results/result_builder.h"
 
-namespace jsiConversion::core {
+namespace zel {
 
 class ValueWriter {
  public:
@@ -146,4 +146,4 @@ class ValueWriter {
   bool built_ = false;
 };
 
-}  // namespace jsiConversion::core
+}  // namespace zel
