@@ -82,6 +82,46 @@
     },
   };
 
+  // The same value as the 3,000 items' capture, made by one JS object literal of it: how long the engine itself takes
+  // to make that many objects at the quickest, whatever makes them.
+  const literalOf = (value) => {
+    switch (typeof value) {
+      case 'undefined':
+        return 'undefined';
+      case 'bigint':
+        return String(value) + 'n';
+      case 'string':
+        return JSON.stringify(value);
+      case 'number':
+        return Object.is(value, -0) ? '-0' : String(value);
+      case 'boolean':
+        return String(value);
+      default:
+        if (value === null) return 'null';
+        if (Array.isArray(value)) return '[' + value.map(literalOf).join(',') + ']';
+        // A quoted "__proto__" key in a literal would set the prototype; a computed one is a property.
+        return '{' + Object.keys(value).map((key) => (key === '__proto__' ? '["__proto__"]' : JSON.stringify(key)) +
+                                                    ':' + literalOf(value[key])).join(',') + '}';
+    }
+  };
+  // Compiled when first measured (a megabyte of source): the other figures' runs do not pay for it.
+  let mixedLiteral;
+  const literalOfMixed = () => {
+    if (mixedLiteral === undefined) {
+      const mixed = captureImageData(tiny, 'mixed3000');
+      mixedLiteral = (0, eval)('(function () { return ' + literalOf(mixed) + '; })');
+      const textOf = (value) => JSON.stringify(value, (key, v) => (typeof v === 'bigint' ? v + 'n' : v));
+      check('the literal makes the same 3,000 items', textOf(mixedLiteral()) === textOf(mixed));
+    }
+    return mixedLiteral;
+  };
+  cases.literal3000 = {
+    run(n) {
+      const make = literalOfMixed();
+      for (let i = 0; i < n; i++) sink = make();
+    },
+  };
+
   cases.isaUnknown = {
     run(n) {
       for (let i = 0; i < n; i++) sink = isaGetImageData('unknown-name');

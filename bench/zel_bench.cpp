@@ -380,6 +380,8 @@ std::vector<Figure> figures() {
        "capture"},
       {"captureImageData, 3,000 mixed items", "capture3000", "", "", Goal::kRateAtLeast, 150000, "capture", 1'000'000,
        3000},
+      {"captureImageData, 3,000 mixed items, vs the same value made by JS", "capture3000", "literal3000",
+       "one JS object literal of the value", Goal::kNone, 0, "capture"},
       {"isaGetImageData('unknown-name')", "isaUnknown", "bareUnknownAdapter", "its JNI and JSI steps, bare",
        Goal::kRatioAtMost, 1.25, "call"},
       {"imageDataToBase64({width: 0})", "base64NoImage", "bareBase64NoImage", "its JNI and JSI steps, bare",

@@ -29,7 +29,6 @@ class Helpers {
     {
       std::lock_guard lock(mutex_);
       work_ = &work;
-      running_ = threads_;
       ++job_;
     }
     wake_.notify_all();
@@ -40,8 +39,8 @@ class Helpers {
       error = std::current_exception();  // raised once the helpers are done with `work`
     }
     std::unique_lock lock(mutex_);
+    work_ = nullptr;  // a helper waking from now on finds nothing to do
     done_.wait(lock, [&] { return running_ == 0; });
-    work_ = nullptr;
     if (error) std::rethrow_exception(error);
     return true;
   }
@@ -87,6 +86,8 @@ class Helpers {
         wake_.wait(lock, [&] { return job_ != seen; });
         seen = job_;
         work = work_;
+        if (work == nullptr) continue;  // woke after the job was over
+        ++running_;
       }
       try {
         (*work)(env, slot);
@@ -110,7 +111,7 @@ class Helpers {
   const std::function<void(JNIEnv*, size_t)>* work_ = nullptr;
   std::uint64_t job_ = 0;
   size_t threads_ = 0;
-  size_t running_ = 0;
+  size_t running_ = 0;  // helpers running `work_`
   Start start_ = Start::kPending;
 };
 

@@ -40,39 +40,56 @@ jsi::Value writeItemsInParts(jsi::Runtime& rt, jobjectArray items, jsize count, 
     }
   };
 
+  // Reads the next part nobody has taken, on the calling thread with the shape table of `slot`; false when none is
+  // left.
+  const auto readNextPart = [&](const Jni& jni, size_t slot) {
+    const size_t p = next.fetch_add(1);
+    if (p >= parts.size()) return false;
+    if (p > firstFailed.load()) return true;
+    Part& part = parts[p];
+    try {
+      LocalFrame frame(jni.env(), 16);
+      ValueWriter& writer = part.writer.emplace(*part.segment, builder.shapes(slot));
+      const auto end = std::min(count, static_cast<jsize>(p + 1) * perPart);
+      for (auto i = static_cast<jsize>(p) * perPart; i < end; ++i) writeItem(jni, sharedItems, i, writer);
+    } catch (...) {
+      part.error = std::current_exception();
+      fail(p);
+    }
+    try {
+      part.cases = builder.shapes(slot).takeNewCases();
+    } catch (...) {
+      if (!part.error) part.error = std::current_exception();
+      fail(p);
+    }
+    {
+      std::lock_guard lock(mutex);
+      part.read = true;
+    }
+    partRead.notify_all();
+    return true;
+  };
   const auto read = [&](JNIEnv* threadEnv, size_t slot) {
     const Jni jni(threadEnv);
-    for (size_t p; (p = next.fetch_add(1)) < parts.size();) {
-      if (p > firstFailed.load()) continue;
-      Part& part = parts[p];
-      try {
-        LocalFrame frame(threadEnv, 16);
-        ValueWriter& writer = part.writer.emplace(*part.segment, builder.shapes(slot));
-        const auto end = std::min(count, static_cast<jsize>(p + 1) * perPart);
-        for (auto i = static_cast<jsize>(p) * perPart; i < end; ++i) writeItem(jni, sharedItems, i, writer);
-      } catch (...) {
-        part.error = std::current_exception();
-        fail(p);
-      }
-      try {
-        part.cases = builder.shapes(slot).takeNewCases();
-      } catch (...) {
-        if (!part.error) part.error = std::current_exception();
-        fail(p);
-      }
-      {
-        std::lock_guard lock(mutex);
-        part.read = true;
-      }
-      partRead.notify_all();
+    while (readNextPart(jni, slot)) {
     }
+  };
+  const auto isRead = [&](const Part& part) {
+    std::lock_guard lock(mutex);
+    return part.read;
   };
 
   const jsi::Value state = builder.newState(rt);
+  const Jni jsThread(env);
   const auto make = [&] {
     try {
       out.step(rt, builder, state);  // what comes before the items
       for (Part& part : parts) {
+        // Rather than wait for a helper to read the part (on a loaded machine a helper may not run for a while), the
+        // JS thread reads the parts nobody has taken yet itself, with its own shape table; the value so far has
+        // taken that table's new shapes.
+        while (!isRead(part) && readNextPart(jsThread, 0)) {
+        }
         {
           std::unique_lock lock(mutex);
           partRead.wait(lock, [&] { return part.read; });

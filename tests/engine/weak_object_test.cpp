@@ -1,4 +1,7 @@
-// WeakObject does not keep its object alive, and locks to undefined once the object was collected.
+// WeakObject does not keep its object alive, and locks to undefined once the object was collected. Copies of an object
+// (which the JSC adapter lets share one protection) keep it alive until the last of them goes.
+#include <optional>
+
 #include "engine_fixture.h"
 
 namespace zel::engine::testing {
@@ -28,6 +31,32 @@ TEST_F(WeakObjectTest, LocksUntilCollected) {
   eval("delete globalThis.target");
   collectGarbage(rt);
   EXPECT_TRUE(weak.lock(rt).isUndefined());
+}
+
+[[gnu::noinline]] jsi::Value newMarkedObject(jsi::Runtime& rt, std::optional<jsi::WeakObject>& weak) {
+  jsi::Object object(rt);
+  object.setProperty(rt, "mark", 7);
+  weak.emplace(rt, object);
+  return jsi::Value(rt, object);
+}
+
+[[gnu::noinline]] double markOf(jsi::Runtime& rt, const jsi::Value& value) {
+  return value.getObject(rt).getProperty(rt, "mark").getNumber();
+}
+
+TEST_F(WeakObjectTest, CopiesKeepTheirObjectUntilTheLastGoes) {
+  std::optional<jsi::WeakObject> weak;
+  std::optional<jsi::Value> original(newMarkedObject(rt, weak));
+  std::optional<jsi::Value> copy(std::in_place, rt, *original);
+  std::optional<jsi::Value> copyOfCopy(std::in_place, rt, *copy);
+  original.reset();
+  copy.reset();
+  collectGarbage(rt);
+  EXPECT_EQ(markOf(rt, *copyOfCopy), 7);
+
+  copyOfCopy.reset();
+  collectGarbage(rt);
+  EXPECT_TRUE(weak->lock(rt).isUndefined());
 }
 
 }  // namespace

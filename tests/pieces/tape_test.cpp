@@ -19,6 +19,7 @@ namespace zel::pieces {
 namespace {
 
 namespace jsi = facebook::jsi;
+using zel::ValueWriter;
 
 // differ(made, expected) says where a made value first differs from the expected one, or "": the same primitive
 // (by Object.is: NaN, -0), the same own keys in the same order, each a writable, enumerable and configurable data
