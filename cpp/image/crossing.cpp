@@ -31,7 +31,7 @@ ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& pl
   ImageDataHostObject image;
   std::int32_t* fields[] = {&image.width, &image.height, &image.stride, &image.format, &image.orientation};
   for (size_t i = 0; i < std::size(fields); ++i) {
-    if (read.present & (1u << i)) *fields[i] = zel::toInt32(read.numbers[i]);
+    if (read.present & zel::image::presentBit(i)) *fields[i] = zel::toInt32(read.numbers[i]);
   }
   // Held for as long as the image: a getter may return an ArrayBuffer that nothing else references.
   if (read.present & zel::image::PlainImage::kBuffer)

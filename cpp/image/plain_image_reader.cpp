@@ -34,7 +34,7 @@ std::string readerSource() {
     const std::string index = std::to_string(i);
     numbers += "let v" + index + " = 0; ";
     body += "    if (" + name + " in o) {\n      const v = o[" + name +
-            "];\n      present |= " + std::to_string(1 << i) +
+            "];\n      present |= " + std::to_string(presentBit(i)) +
             ";\n      if (typeof v !== 'number') {\n        wrong = " + index +
             ";\n        result = v;\n        break read;\n      }\n      v" + index + " = v;\n    }\n";
   }
@@ -93,7 +93,7 @@ PlainImage PlainImageReader::read(jsi::Runtime& rt, const jsi::Object& object) c
   for (size_t i = 0; i < kNumberCount; ++i) {
     if (!object.hasProperty(rt, names_[i])) continue;
     jsi::Value value = object.getProperty(rt, names_[i]);
-    image.present |= 1u << i;
+    image.present |= presentBit(i);
     if (!value.isNumber()) {
       image.wrong = static_cast<int>(i);
       image.value = std::move(value);

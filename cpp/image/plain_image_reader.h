@@ -18,10 +18,13 @@ namespace zel::image {
 inline constexpr const char* kNumberNames[] = {"width", "height", "stride", "format", "orientation"};
 inline constexpr size_t kNumberCount = std::size(kNumberNames);
 
+// The bit of PlainImage::present that says kNumberNames[i] is there.
+constexpr unsigned presentBit(size_t i) { return 1u << i; }
+
 // What was read of one plain image.
 struct PlainImage {
-  // The bit of `present` that says "buffer" is there; bit i says kNumberNames[i] is.
-  static constexpr unsigned kBuffer = 1u << kNumberCount;
+  // The bit of `present` that says "buffer" is there.
+  static constexpr unsigned kBuffer = presentBit(kNumberCount);
 
   double numbers[kNumberCount] = {};
   unsigned present = 0;        // the mask of the properties present

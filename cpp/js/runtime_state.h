@@ -109,10 +109,11 @@ class RuntimeState {
 };
 
 // Data that a module keeps for each runtime (the result builder, the plain-image reader): a slot in every runtime's
-// state, declared once as a constant at namespace scope. Every state makes the data of each slot, as `T(rt)`, when
-// it is made itself (at the runtime's first use of the library), in the order the slots were declared; the data
-// lives as long as the runtime and goes at its teardown, once the release queue is closed, in the reverse order.
-// Making it may not use the runtime's state (it is not made yet).
+// state, declared once as a constant at namespace scope, which adds itself while the library loads. Every state
+// makes the data of each slot, as `T(rt)`, when it is made itself (at the runtime's first use of the library, so
+// that what the data takes from the runtime is taken then), in the order the slots were added; the data lives as
+// long as the runtime and goes at its teardown, once the release queue is closed, in the reverse order. Making it
+// may not use the runtime's state (it is not made yet).
 template <typename T>
 class RuntimeData {
  public:

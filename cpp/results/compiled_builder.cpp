@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,12 +17,12 @@ namespace jsi = facebook::jsi;
 namespace zel {
 namespace {
 
-// Reads a tape (see tape.h). The built-ins it calls are taken when the runtime's state is made, so that a
-// script replacing them later does not change results; String.prototype.substring is called as a method while it is
-// still the built-in, which is much faster than any other way of calling it. No script code may run inside it, so it
-// never assigns what an inherited accessor or a proxy on a prototype could take: its stack is an array without a
-// prototype, arrays are made by slicing the stack, descriptors have no prototype, and the method is found by its own
-// descriptor. Each shape's object literal stands in
+// Reads a tape (see tape.h), whose numbers it writes by their names there (`{{kObject}}`, see withTapeNumbers). The
+// built-ins it calls are taken when the runtime's state is made, so that a script replacing them later does not change
+// results; String.prototype.substring is called as a method while it is still the built-in, which is much faster than
+// any other way of calling it. No script code may run inside it, so it never assigns what an inherited accessor or a
+// proxy on a prototype could take: its stack is an array without a prototype, arrays are made by slicing the stack,
+// descriptors have no prototype, and the method is found by its own descriptor. Each shape's object literal stands in
 // the function itself, so the engine makes every object at its own allocation site with no call: the function is
 // made again whenever a value brings shapes not met before.
 constexpr const char* kBuilderHead = R"js(
@@ -39,39 +40,39 @@ constexpr const char* kBuilderHead = R"js(
     for (let i = from; i < count; i++) {
       const entry = tape[i];
       // Counts and lengths are read as int32 (`| 0`), so that every index stays an integer for the JIT.
-      switch (entry & 15) {
-        case 0:
+      switch (entry & {{kTapeKindMask}}) {
+        case {{kNumber}}:
           stack[sp++] = tape[++i];
           break;
-        case 1: {
+        case {{kString}}: {
           const end = at + (tape[++i] | 0);
           stack[sp++] = plain ? text.substring(at, end) : call(substring, text, at, end);
           at = end;
           break;
         }
-        case 2:
+        case {{kTrue}}:
           stack[sp++] = true;
           break;
-        case 3:
+        case {{kFalse}}:
           stack[sp++] = false;
           break;
-        case 5:
+        case {{kUndefined}}:
           stack[sp++] = undefined;
           break;
-        case 6: {
+        case {{kBigInt}}: {
           const end = at + (tape[++i] | 0);
           stack[sp++] = toBigInt(plain ? text.substring(at, end) : call(substring, text, at, end));
           at = end;
           break;
         }
-        case 7:
+        case {{kImage}}:
           stack[sp++] = images[image++];
           break;
-        case 8: {
+        case {{kObject}}: {
           const start = sp - (tape[i + 1] | 0);
           const j = i + 3;
           let o;
-          switch (entry >> 4) {
+          switch (entry >> {{kTapeKindBits}}) {
 )js";
 
 // Then one case per shape known, `case N: o = {...}; break;`, and:
@@ -84,7 +85,7 @@ constexpr const char* kBuilderTail = R"js(
           stack[sp++] = o;
           break;
         }
-        case 9: {
+        case {{kMap}}: {
           const start = sp - 2 * (tape[++i] | 0);
           const o = {};
           for (let j = start; j < sp; j += 2) {
@@ -97,7 +98,7 @@ constexpr const char* kBuilderTail = R"js(
           stack[sp++] = o;
           break;
         }
-        case 10: {
+        case {{kArray}}: {
           const start = sp - (tape[++i] | 0);
           let a;
           switch (sp - start) {
@@ -119,6 +120,54 @@ constexpr const char* kBuilderEnd = R"js(
   };
 })
 )js";
+
+// Calls `text` with each run of `source` between its labels and `label` with the number each `{{name}}` stands for
+// (kTapeLabels). False for a label that names nothing or is not closed.
+template <typename Text, typename Label>
+constexpr bool forEachPiece(std::string_view source, Text&& text, Label&& label) {
+  for (size_t at = 0;;) {
+    const size_t open = source.find("{{", at);
+    if (open == std::string_view::npos) {
+      text(source.substr(at));
+      return true;
+    }
+    text(source.substr(at, open - at));
+    const size_t close = source.find("}}", open);
+    if (close == std::string_view::npos) return false;
+    const std::string_view name = source.substr(open + 2, close - open - 2);
+    const TapeLabel* found = std::find_if(std::begin(kTapeLabels), std::end(kTapeLabels),
+                                          [&](const TapeLabel& known) { return known.name == name; });
+    if (found == std::end(kTapeLabels)) return false;
+    label(found->value);
+    at = close + 2;
+  }
+}
+
+constexpr bool labelsKnown(std::string_view source) {
+  return forEachPiece(
+      source, [](std::string_view) {}, [](std::uint32_t) {});
+}
+static_assert(labelsKnown(kBuilderHead) && labelsKnown(kBuilderTail) && labelsKnown(kBuilderEnd));
+
+std::string withTapeNumbers(std::string_view source) {
+  std::string made;
+  forEachPiece(
+      source, [&](std::string_view piece) { made += piece; },
+      [&](std::uint32_t value) { made += std::to_string(value); });
+  return made;
+}
+
+// The builder's source around its cases, with the tape's numbers in place: made once.
+struct BuilderSource {
+  std::string head = withTapeNumbers(kBuilderHead);
+  std::string tail = withTapeNumbers(kBuilderTail);
+  std::string end = withTapeNumbers(kBuilderEnd);
+};
+
+const BuilderSource& builderSource() {
+  static const BuilderSource source;
+  return source;
+}
 
 std::vector<jsi::Value> builtInsOf(jsi::Runtime& rt) {
   jsi::Object global = rt.global();
@@ -199,11 +248,12 @@ class CompiledMaker final : public ResultMaker {
   jsi::Value step(jsi::Runtime& rt, TapeSegment& segment, size_t fromEntry, size_t fromUnit, const jsi::Value& images,
                   const jsi::Value& state) override {
     if (casesChanged_) {
-      std::string source = kBuilderHead;
+      const BuilderSource& around = builderSource();
+      std::string source = around.head;
       source += cases_;
-      source += kBuilderTail;
+      source += around.tail;
       source += arrayCases();
-      source += kBuilderEnd;
+      source += around.end;
       jsi::Function make = evaluateFunction(rt, std::move(source), "zel-results.js");
       builder_.emplace(make.call(rt, static_cast<const jsi::Value*>(builtIns_.data()), builtIns_.size())
                            .asObject(rt)

@@ -42,7 +42,7 @@ class NativeMaker final : public ResultMaker {
     for (size_t i = fromEntry; i < count; ++i) {
       const double entry = tape[i];
       const auto code = static_cast<std::uint32_t>(entry);
-      switch (static_cast<Tape>(code & 15)) {
+      switch (entryKind(code)) {
         case Tape::kNumber:
           stack_.emplace_back(tape[++i]);
           break;
@@ -72,7 +72,7 @@ class NativeMaker final : public ResultMaker {
           stack_.push_back(imageList->getValueAtIndex(rt, image++));
           break;
         case Tape::kObject: {
-          const size_t shape = code >> 4;
+          const size_t shape = entryShape(code);
           if (shape >= shapes_.size() || !shapes_[shape])
             throw Error("A result names a shape the builder does not know");
           const size_t start = stack_.size() - static_cast<size_t>(tape[i + 1]);

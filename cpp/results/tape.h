@@ -8,7 +8,7 @@
 //   kTrue, kFalse, kUndefined
 //   kBigInt, length       a BigInt from the decimal digits that are the next `length` code units of the text
 //   kImage                the next of the images handed to build()
-//   kObject + 16 * shape, count, n, n numbers   an object of that shape from the last `count` values and its own
+//   objectEntry(shape), count, n, n numbers   an object of that shape from the last `count` values and its own
 //                         numbers, which follow here
 //   kMap, count           an object from the last 2 * `count` values: key, value, key, value...; any keys, each an
 //                         own data property ("__proto__" included), a repeated key keeping its first place
@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "jni/java_workers.h"
@@ -27,6 +28,7 @@
 
 namespace zel {
 
+// The kind of an entry. The compiled JS builder's case labels are made from these numbers (compiled_builder.cpp).
 enum class Tape : std::uint8_t {
   kNumber = 0,
   kString = 1,
@@ -38,6 +40,42 @@ enum class Tape : std::uint8_t {
   kObject = 8,
   kMap = 9,
   kArray = 10,
+};
+
+// An entry's kind is its low kTapeKindBits bits; an object's entry holds its shape number in the bits above them.
+inline constexpr std::uint32_t kTapeKindBits = 4;
+inline constexpr std::uint32_t kTapeKindMask = (1u << kTapeKindBits) - 1;
+static_assert(static_cast<std::uint32_t>(Tape::kArray) <= kTapeKindMask, "every kind fits below the shape");
+
+// An object's entry. Exact as a double, and as the int32 JS reads it with `&` and `>>`, while the shape is below
+// 2^27.
+constexpr double objectEntry(std::uint32_t shape) {
+  return static_cast<double>(Tape::kObject) + static_cast<double>(1u << kTapeKindBits) * shape;
+}
+// The kind of an entry, read as an integer, and the shape number of an object's entry.
+constexpr Tape entryKind(std::uint32_t entry) { return static_cast<Tape>(entry & kTapeKindMask); }
+constexpr std::uint32_t entryShape(std::uint32_t entry) { return entry >> kTapeKindBits; }
+static_assert(entryKind(static_cast<std::uint32_t>(objectEntry(12345))) == Tape::kObject &&
+              entryShape(static_cast<std::uint32_t>(objectEntry(12345))) == 12345);
+
+// The tape's numbers by the names JS source of the library's own writes in their place (`{{kObject}}`).
+struct TapeLabel {
+  std::string_view name;
+  std::uint32_t value;
+};
+inline constexpr TapeLabel kTapeLabels[] = {
+    {"kNumber", static_cast<std::uint32_t>(Tape::kNumber)},
+    {"kString", static_cast<std::uint32_t>(Tape::kString)},
+    {"kTrue", static_cast<std::uint32_t>(Tape::kTrue)},
+    {"kFalse", static_cast<std::uint32_t>(Tape::kFalse)},
+    {"kUndefined", static_cast<std::uint32_t>(Tape::kUndefined)},
+    {"kBigInt", static_cast<std::uint32_t>(Tape::kBigInt)},
+    {"kImage", static_cast<std::uint32_t>(Tape::kImage)},
+    {"kObject", static_cast<std::uint32_t>(Tape::kObject)},
+    {"kMap", static_cast<std::uint32_t>(Tape::kMap)},
+    {"kArray", static_cast<std::uint32_t>(Tape::kArray)},
+    {"kTapeKindBits", kTapeKindBits},
+    {"kTapeKindMask", kTapeKindMask},
 };
 
 // One key of a shape: the library's own name, and whether its value is a number (carried by the object's entry).

@@ -29,7 +29,7 @@ void ValueWriter::endObject() {
   const std::uint32_t shape = shapes_.shapeOf(object.shape);
   const size_t numbers = numbers_.size() - object.numbersStart;
   double* at = segment_.tape.extend(3 + numbers);
-  at[0] = static_cast<double>(zel::Tape::kObject) + 16.0 * shape;
+  at[0] = zel::objectEntry(shape);
   at[1] = object.count;
   at[2] = static_cast<double>(numbers);
   if (numbers > 0) std::memcpy(at + 3, numbers_.data() + object.numbersStart, numbers * sizeof(double));

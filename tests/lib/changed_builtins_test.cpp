@@ -90,5 +90,39 @@ TEST_F(ChangedPrototypes, RunNoScriptCodeAndChangeNoResult) {
   )");
 }
 
+// The built-ins the library's own JS and the result builders use are those of the runtime's first use of the
+// library, whichever function that was: replaced after it, before any result or plain image was made, they neither
+// run inside a call nor change what it gives.
+class ReplacedBuiltIns : public ImageFixture {};
+
+TEST_F(ReplacedBuiltIns, AfterTheFirstCallNeitherRunNorChangeAResult) {
+  eval(R"(
+    const routerImages = () => java.setField('currentDeskewedImages', 'images', ['image', 2, 1, 2, 3, 90, '1,2']);
+    java.returns('captureImageDataCalledInJSI', 'resultOf', ['fullBarcode'], ['fullDeskewed'], ['fullParsed']);
+    const image = plainImage();
+    const calls = () => [captureImageData(image, ''), getCurrentDeskewedImages()];
+    isaGetImageData('no such source');  // the runtime's first use of the library
+
+    let ran = '';
+    const replaced = [[Object, 'defineProperty'], [Object, 'setPrototypeOf'], [Object, 'getOwnPropertyDescriptor'],
+                      [String.prototype, 'substring'], [Array.prototype, 'slice'], [globalThis, 'BigInt'],
+                      [globalThis, 'Float64Array']].map(([owner, name]) => {
+      const original = owner[name];
+      owner[name] = function (...args) {
+        ran += name + '; ';
+        return new.target ? new original(...args) : original.apply(this, args);
+      };
+      return () => { owner[name] = original; };
+    });
+    routerImages();
+    const made = calls();
+    replaced.forEach((undo) => undo());
+
+    assertEq(ran, '', 'replaced built-ins that ran inside the calls');
+    routerImages();
+    assertEq(show(plain(made)), show(plain(calls())), 'the results with the built-ins replaced');
+  )");
+}
+
 }  // namespace
 }  // namespace zel::test
