@@ -234,10 +234,8 @@ void writeProperty(const zel::Jni& jni, jobject object, const Property& p, const
     }
     case As::kImage: {
       LocalRef<jobject> jImage = jni.call<LocalRef<jobject>>(object, getter);
-      ImageDataHostObject image;
-      zel::image::getHOFromJImageData(env, jImage.get(), image);
       out.key(p.name);
-      out.image(image);
+      out.image(zel::image::nativeImage(env, jImage.get()));
       return;
     }
     case As::kMatrix:

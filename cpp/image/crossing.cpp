@@ -76,10 +76,14 @@ void getHOFromJImageData(JNIEnv* env, jobject jImage, ImageDataHostObject& image
   image.orientation = jni.getInt(jImage, cls.field(ImageData::kOrientation));
 }
 
-jsi::Object jImageDataToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject jImage) {
+ImageDataHostObject nativeImage(JNIEnv* env, jobject jImage) {
   ImageDataHostObject image;
   getHOFromJImageData(env, jImage, image);
-  return image.toJsObject(rt);
+  return image;
+}
+
+jsi::Object jImageDataToJsObject(jsi::Runtime& rt, JNIEnv* env, jobject jImage) {
+  return nativeImage(env, jImage).toJsObject(rt);
 }
 
 }  // namespace zel::image

@@ -26,6 +26,8 @@ LocalRef<jobject> getJImageDataFromHO(JNIEnv* env, const ImageDataHostObject& im
 // Fills `image` (a default-constructed one) from a Java ImageData with a native copy of its bytes; a null Java
 // image leaves it empty.
 void getHOFromJImageData(JNIEnv* env, jobject jImage, ImageDataHostObject& image);
+// The same, as a new native image.
+ImageDataHostObject nativeImage(JNIEnv* env, jobject jImage);
 
 // A new JS image host object made from a Java ImageData (an empty image for null).
 facebook::jsi::Object jImageDataToJsObject(facebook::jsi::Runtime& rt, JNIEnv* env, jobject jImage);

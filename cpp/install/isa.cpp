@@ -83,13 +83,11 @@ void addImageToBuffer(ImageDataHostObject& image, const std::u16string& adapterN
 ImageDataHostObject getImage(const std::u16string& adapterName) {
   zel::JavaEnv scope;  // every reference has its guard
   const zel::Jni& jni = scope.jni();
-  ImageDataHostObject image;
   LocalRef<jobject> adapter = findAdapter(jni, adapterName);
-  if (!adapter) return image;
+  if (!adapter) return ImageDataHostObject();
   const zel::Method get = jni.lookUp<ImageSourceAdapter>().method(ImageSourceAdapter::kGetImage);
   LocalRef<jobject> jImage = jni.call<LocalRef<jobject>>(adapter.get(), get);
-  zel::image::getHOFromJImageData(scope.env(), jImage.get(), image);
-  return image;
+  return zel::image::nativeImage(scope.env(), jImage.get());
 }
 
 namespace {

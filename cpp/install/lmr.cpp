@@ -67,9 +67,7 @@ ImageDataHostObject getOriginalImage(const std::u16string& originalImageHashId) 
   const RouterCall call(jLmrModule);
   LocalRef<jstring> hashId = call.jni().newString(originalImageHashId);
   LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(RouterModule::kGetOriginalImage, hashId.get());
-  ImageDataHostObject image;
-  zel::image::getHOFromJImageData(call.env(), jImage.get(), image);
-  return image;
+  return zel::image::nativeImage(call.env(), jImage.get());
 }
 
 namespace {

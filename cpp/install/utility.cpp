@@ -31,9 +31,7 @@ ImageManagerCall imageManager() { return ImageManagerCall(jImageManagerModule); 
 template <typename... A>
 ImageDataHostObject callImage(const ImageManagerCall& call, std::size_t method, A... args) {
   LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(method, args...);
-  ImageDataHostObject image;
-  zel::image::getHOFromJImageData(call.env(), jImage.get(), image);
-  return image;
+  return zel::image::nativeImage(call.env(), jImage.get());
 }
 
 LocalRef<jobject> javaImage(const ImageManagerCall& call, const ImageDataHostObject& image) {
