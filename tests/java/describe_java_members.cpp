@@ -2,7 +2,7 @@
 // of two forms:
 //   (no argument)   the table DescriptorCheck reads: "class kind name descriptor", and "class extends superclass";
 //   --keep-rules    the keep rules of the app's minifier (R8 or ProGuard) that the Android library ships
-//                   (android/consumer-rules.pro): each class by its JNI name, each member by name and descriptor.
+//                   (android/proguard-rules.pro): each class by its JNI name, each member by name and descriptor.
 
 #include <cstdio>
 #include <cstdlib>

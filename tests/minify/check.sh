@@ -1,5 +1,5 @@
 #!/bin/sh
-# The package's keep rules (android/consumer-rules.pro) under a real minifier: Debian's ProGuard 6.2.2, whose rule
+# The package's keep rules (android/proguard-rules.pro) under a real minifier: Debian's ProGuard 6.2.2, whose rule
 # language R8 reads, shrinks and obfuscates the bundled Java half with them and the app's rules for its own entry
 # points (app-rules.pro), and nothing else for the Java half; the library then runs on both engines, with the JNI
 # checks, against the shrunk jar. Rules that miss a member fail there, as a minified app would at its first call.
@@ -102,7 +102,7 @@ fails() {
   done
 }
 
-rules="$src/android/consumer-rules.pro"
+rules="$src/android/proguard-rules.pro"
 app="$here/app-rules.pro"
 scan="$src/examples/scan.js"
 scanned="6 barcode(s)"
