@@ -95,7 +95,8 @@ for (const item of all.items) {
 }
 
 // Scripts that patch what calls go through, take the name `globalThis` or freeze the global object leave the
-// functions working.
+// functions working (until the patches are undone: the host's console uses them).
+const unpatched = [Function.prototype.apply, Function.prototype.call, Reflect.apply];
 Function.prototype.apply = Function.prototype.call = Reflect.apply = () => {
   throw new Error('patched');
 };
@@ -105,6 +106,7 @@ const afterPatches = attempt(() => [zel.imageDataToBase64(pixels), zel.imageData
 check(!afterPatches.error && afterPatches.value.every((text) => text === base64),
       `after the patches: ${afterPatches.error || 'another text'}`);
 check(zel.isInstalled(), 'not installed after the patches');
+[Function.prototype.apply, Function.prototype.call, Reflect.apply] = unpatched;
 
 if (failures.length) throw new Error(`${failures.length} failure(s):\n${failures.join('\n')}`);
 console.log(`the entry's ${zel.globalFunctions.length} functions call the library; its replacer keeps every kind ` +
