@@ -72,34 +72,40 @@ f.BF_ALL = f.BF_ONED | f.BF_DATABAR | f.BF_DATABAR_EXPANDED | f.BF_PDF417 | f.BF
   f.BF_AZTEC;
 const EnumBarcodeFormat = freeze(barcodeFlags);
 
-// The library's functions. Each export calls the global of its name as the global object holds it at the call, so a
-// later install (or a script's replacement) is what runs, with the arguments it was given, as many as were given:
-// the library words the errors of a missing argument by the count given. The global object is read once here; only
-// the function is looked up at each call. Nothing here reads a property of Function.prototype or Reflect at a call,
-// so scripts that patch them, or freeze the global object, change nothing.
+// The library's functions. An export looks the global of its name up at each call until it finds a function: it
+// calls it with the arguments it was given, as many as were given (the library words the errors of a missing
+// argument by the count given), and from then on the export is that function itself, so that an import (which
+// bundlers compile to a read of the export at each call) costs one property read over calling the global. The
+// library never replaces a global it has installed. The export is not replaced where it no longer holds the first
+// function (a test's spy) or cannot be (frozen exports); it then keeps looking the global up. The global object is
+// read once here, and nothing here reads a property of Function.prototype or Reflect at a call, so scripts that
+// patch them, or freeze the global object, change nothing.
 const root = globalThis;
 const apply = Reflect.apply;
+const setProperty = Reflect.set;
 const names = [];
 
 // The Error of a call before the library is there: no global of the name, or one a script set before the install,
 // which leaves a name that is taken alone.
-function notInstalled(name, module, found) {
+function notInstalled(name, installer, found) {
   if (found === undefined) {
     return new Error(name + ': the library is not installed in this JS runtime: the Java half has not called ' +
-                     'nativeInstall on its ' + module + ' module for this runtime (on the JS thread, once for each ' +
-                     'runtime, again after a reload)');
+                     'nativeInstall on its ' + installer + ' module for this runtime (on the JS thread, once for ' +
+                     'each runtime, again after a reload)');
   }
   return new Error(name + ': globalThis.' + name + ' is ' + (found === null ? 'null' : 'a ' + typeof found) +
-                   ", not the library's function: a script set it before the " + module + ' module called ' +
+                   ", not the library's function: a script set it before the " + installer + ' module called ' +
                    'nativeInstall, which leaves a name that is taken alone');
 }
 
-// The export of the global function `name`, of `length` parameters, installed by the Java half's `module`.
-function exported(name, length, module) {
+// The export of the global function `name`, of `length` parameters, installed by the Java half's `installer` module.
+function exported(name, length, installer) {
   names.push(name);
+  const holder = module.exports;
   const call = function () {
     const fn = root[name];
-    if (typeof fn !== 'function') throw notInstalled(name, module, fn);
+    if (typeof fn !== 'function') throw notInstalled(name, installer, fn);
+    if (holder[name] === call) setProperty(holder, name, fn);
     switch (arguments.length) {
       case 0:
         return fn();

@@ -1,5 +1,6 @@
 // The package's JS entry (src/index.js) loaded into a runtime before the Java half installs the library, as an app's
-// bundle may be: its functions say what is missing until then, and call the library once it is there.
+// bundle may be: its functions say what is missing until then, and call the library once it is there (an export is
+// then the installed function itself).
 
 #include <fstream>
 #include <iterator>
@@ -56,6 +57,7 @@ TEST_F(EntryBeforeInstall, FunctionsSayWhatIsMissingUntilInstalledThenCallTheLib
     java.registerAdapter('cam');
     java.returns('getImage', 'image', 1, 1, 1, 0, 0, '7');
     assertEq(zel.isaGetImageData('cam').bufferSize, 1);
+    assertEq(zel.isaGetImageData === isaGetImageData, true, 'the export is the installed function after a call');
     assertEq(zel.missingGlobals(), ['captureFile']);
     assertThrows(() => zel.captureFile('a.png', 'ReadBarcodes_Default'),
                  'captureFile: globalThis.captureFile is a number, not the library\'s function: a script set it ' +

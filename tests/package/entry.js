@@ -19,38 +19,50 @@ const attempt = (fn) => {
 const root = globalThis;
 const pixels = {width: 4, height: 2, stride: 4, format: 0, orientation: 0, buffer: new Uint8Array(8).fill(200).buffer};
 
-// Each export calls the global of its name as it is at the call (a later install replaces it), with the arguments
-// it was given, as many as were given, and gives back what the global gives.
+// Until it finds the global of its name, an export looks it up at each call (an install after the entry loaded puts
+// it there); it calls it with the arguments it was given, as many as were given, gives back what it gives, and from
+// then on is that function itself.
 const argumentLists = [[], [{}], [{}, 'b', 3, new ArrayBuffer(1), true, undefined, 7]];
+const firstExports = {};
 for (const name of zel.globalFunctions) {
   const exported = zel[name];
   const installed = root[name];
+  firstExports[name] = exported;
   check(typeof exported === 'function' && exported.name === name && exported.length === installed.length,
         `${name}: the export is a ${typeof exported} named ${exported && exported.name} of length ` +
             `${exported && exported.length}; the global has length ${installed.length}`);
   if (typeof exported !== 'function') continue;
   const calls = [];
-  root[name] = function () {
+  const recorder = function () {
     calls.push(Array.from(arguments));
     return calls;
   };
+  root[name] = recorder;
   const given = argumentLists.map((args) => attempt(() => exported(...args)).value);
+  const became = zel[name];
   root[name] = installed;
+  zel[name] = exported;
   const forwarded = (args, i) => args.length === calls[i].length && args.every((value, j) => value === calls[i][j]);
   check(given.every((value) => value === calls) && calls.length === argumentLists.length &&
             argumentLists.every(forwarded),
         `${name}: the global gave back ${given.length} values, ${given.filter((value) => value === calls).length} ` +
             `of them to the caller, and was called with ${calls.map((args) => args.length).join(', ')} arguments`);
+  check(became === recorder, `${name}: after its first call the export is not the function it called`);
 }
 
-// The library's own errors and results reach the caller unchanged.
+// The library's own errors and results reach the caller unchanged; the export is then the global.
 const viaGlobal = attempt(() => captureImageData(pixels));
 const viaExport = attempt(() => zel.captureImageData(pixels));
 check(viaGlobal.error && viaExport.error && viaExport.error.message === viaGlobal.error.message &&
           viaExport.error.constructor === viaGlobal.error.constructor,
       `a call missing an argument: the global throws ${viaGlobal.error}, the export ${viaExport.error}`);
+check(zel.captureImageData === captureImageData, 'after a call, the export is not the global');
 const base64 = imageDataToBase64(pixels);
-check(attempt(() => zel.imageDataToBase64(pixels)).value === base64, 'the export of imageDataToBase64 gives another text');
+check(attempt(() => zel.imageDataToBase64(pixels)).value === base64, 'imageDataToBase64 imported gives another text');
+// A test's spy put in place of an export stays there.
+const spy = (adapterName) => firstExports.isaGetImageData(adapterName);
+zel.isaGetImageData = spy;
+check(spy('unknown-name').width === 0 && zel.isaGetImageData === spy, 'a spy in place of an export was replaced');
 
 // JSON: a result of every item kind with all parts set and one with every nullable part null, another with nothing,
 // and an image. A bigint becomes the decimal text BigInt() reads back exactly; an image host object its five numbers
@@ -94,14 +106,17 @@ for (const item of all.items) {
   if (isImage(item.imageData)) item.imageData.release();
 }
 
-// Scripts that patch what calls go through, take the name `globalThis` or freeze the global object leave the
-// functions working (until the patches are undone: the host's console uses them).
+// Scripts that patch what calls go through, take the name `globalThis`, or freeze the global object or the exports
+// leave the functions working (until the patches are undone: the host's console uses them).
 const unpatched = [Function.prototype.apply, Function.prototype.call, Reflect.apply];
 Function.prototype.apply = Function.prototype.call = Reflect.apply = () => {
   throw new Error('patched');
 };
 root.globalThis = {};
 Object.freeze(root);
+// Frozen exports too: the export cannot become the global, and keeps looking it up.
+zel.imageDataToBase64 = firstExports.imageDataToBase64;
+Object.freeze(zel);
 const afterPatches = attempt(() => [zel.imageDataToBase64(pixels), zel.imageDataToBase64(pixels, 1, 2, 3, 4, 5, 6)]);
 check(!afterPatches.error && afterPatches.value.every((text) => text === base64),
       `after the patches: ${afterPatches.error || 'another text'}`);
