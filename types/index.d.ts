@@ -115,9 +115,10 @@ export declare function isInstalled(): boolean;
 export declare function jsonReplacer(this: unknown, key: string, value: unknown): unknown;
 
 // The 23 functions, by name: `import { captureImageData } from "react-native-zel"`. Each has the type of the global
-// of its name (declared below, with what it does) and calls that global as it is at the call. Before the Java half
+// of its name (declared below, with what it does) and calls that global, looked up at the call: before the Java half
 // has installed the library in this JS runtime (its modules' `nativeInstall`), a call throws an Error that names the
-// function and the module that has not installed it.
+// function and the module that has not installed it. The first call that finds the global makes the export that
+// function itself.
 
 export declare const imageDataToBase64: typeof globalThis.imageDataToBase64;
 export declare const isaAddImageToBuffer: typeof globalThis.isaAddImageToBuffer;
