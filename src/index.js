@@ -180,7 +180,7 @@ function isInstalled() {
   return missingGlobals().length === 0;
 }
 
-// An image host object as JSON: its numbers and the count of its bytes, not the bytes.
+// An image host object: it has release() and bufferSize, which a plain image lacks.
 const isImage = (value) => typeof value === 'object' && value !== null && typeof value.release === 'function' &&
   typeof value.bufferSize === 'number';
 
