@@ -8,22 +8,25 @@
 #
 # quick (CTest): the main job passes with the rules and fails with the app's rules alone. full (scripts/
 # check-minified.sh): every example, the main job as tests/examples runs it, tests/real, tests/types and the JS
-# entry's values against the shrunk jar; then every class kept (it passes), and a table of faulty rules (none, or
-# one member's rule taken out), each of which must fail, naming what the minifier took.
+# entry's tests in zel-host (tests/package) against the shrunk jar; then every class kept (it passes), and a table of
+# faulty rules (one member's rule taken out, or includedescriptorclasses), each of which must fail, naming what the
+# minifier took.
 #
 # ProGuard 6.2.2 reads class files up to Java 13: the Java half is compiled anew with --release 11, and its library
 # is the JDK's classes from the JDK's jmods with their class-file version lowered to 55 (JdkLibraryJar.java), with
 # preverification on. The Android stand-ins are the system's on a device: a library jar here, never minified. ZXing
 # is a library jar too, as the Java half's manifest names it.
 set -eu
+usage="usage: check.sh quick|full BUILD_DIR SOURCE_DIR WORK_DIR ZXING_CORE_JAR"
+[ $# -eq 5 ] && { [ "$1" = quick ] || [ "$1" = full ]; } || { echo "$usage" >&2; exit 2; }
 mode=$1 zxing=$5
 mkdir -p "$4"
 build=$(cd "$2" && pwd) src=$(cd "$3" && pwd) work=$(cd "$4" && pwd)
 here="$src/tests/minify"
 host="$build/zel-host"
 java_home=$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")
-case "$mode" in quick | full) ;; *) echo "usage: check.sh quick|full BUILD_DIR SOURCE_DIR WORK_DIR ZXING_CORE_JAR" >&2; exit 2 ;; esac
-{ proguard 2>&1 || true; } | grep -q "ProGuard, version 6.2.2" || { echo "FAIL: ProGuard 6.2.2 is needed (scripts/setup.sh)" >&2; exit 1; }
+{ proguard 2>&1 || true; } | grep -q "ProGuard, version 6.2.2" ||
+  { echo "FAIL: ProGuard 6.2.2 is needed (scripts/setup.sh)" >&2; exit 1; }
 
 failures=0
 fail() {
@@ -46,7 +49,8 @@ Class-Path: file:$zxing
 EOF
 jar --create --file "$work/system.jar" -C "$work/classes/system" .
 jdk="$work/jdk-java11.jar"
-if [ ! -s "$jdk" ] || [ "$java_home/jmods/java.base.jmod" -nt "$jdk" ] || [ "$here/JdkLibraryJar.java" -nt "$jdk" ]; then
+if [ ! -s "$jdk" ] || [ "$java_home/jmods/java.base.jmod" -nt "$jdk" ] ||
+  [ "$here/JdkLibraryJar.java" -nt "$jdk" ]; then
   java "$here/JdkLibraryJar.java" "$java_home/jmods" "$jdk" java.base java.desktop java.datatransfer java.xml
 fi
 
@@ -59,7 +63,8 @@ shrink() {
   shift
   # shellcheck disable=SC2086
   if ! proguard -forceprocessing $inputs -outjars "$work/$name.jar" -printmapping "$work/$name.map" \
-      -libraryjars "$jdk" -libraryjars "$work/system.jar" -libraryjars "$zxing" "$@" < /dev/null > "$work/$name.log" 2>&1; then
+      -libraryjars "$jdk" -libraryjars "$work/system.jar" -libraryjars "$zxing" "$@" \
+      < /dev/null > "$work/$name.log" 2>&1; then
     cat "$work/$name.log" >&2
     fail "ProGuard failed ($name)"
     return 1
@@ -76,7 +81,8 @@ runs() {
   name=$1 classpath=$2 expected=$3
   shift 3
   for engine in hermes jsc; do
-    if "$host" --engine "$engine" --check-jni --classpath "$classpath" "$@" < /dev/null > "$work/$name.$engine.txt" 2>&1 &&
+    if "$host" --engine "$engine" --check-jni --classpath "$classpath" "$@" \
+      < /dev/null > "$work/$name.$engine.txt" 2>&1 &&
       grep -q -- "$expected" "$work/$name.$engine.txt"; then
       echo "ok   $name on $engine"
     else
@@ -86,12 +92,27 @@ runs() {
   done
 }
 
+# hosted ENGINE NAME COMMAND...: a test that runs on the engine ZEL_ENGINE names passes, and the JNI checks saw
+# nothing.
+hosted() {
+  engine=$1 name="$2 on $1"
+  shift 2
+  log="$work/$(echo "$name" | tr ' /,' '___').txt"
+  if ZEL_ENGINE=$engine "$@" < /dev/null > "$log" 2>&1 && ! grep -q "WARNING in native method\|FATAL ERROR" "$log"; then
+    echo "ok   $name"
+  else
+    tail -30 "$log" >&2
+    fail "$name"
+  fi
+}
+
 # fails NAME CLASSPATH MESSAGE SCRIPT [ARG...]: the script fails on both engines, with MESSAGE in its output.
 fails() {
   name=$1 classpath=$2 message=$3
   shift 3
   for engine in hermes jsc; do
-    if "$host" --engine "$engine" --check-jni --classpath "$classpath" "$@" < /dev/null > "$work/$name.$engine.txt" 2>&1; then
+    if "$host" --engine "$engine" --check-jni --classpath "$classpath" "$@" \
+      < /dev/null > "$work/$name.$engine.txt" 2>&1; then
       fail "$name on $engine: it passed"
     elif grep -q -- "$message" "$work/$name.$engine.txt"; then
       echo "ok   $name fails on $engine: $(grep -m1 -- "$message" "$work/$name.$engine.txt")"
@@ -119,13 +140,8 @@ if [ "$mode" = full ]; then
   done
   for engine in hermes jsc; do
     # As a user runs it, without the JNI checks (the JDK's own JPEG writer trips them).
-    if ZEL_ENGINE=$engine sh "$src/tests/examples/main_job.sh" "$build" "$src" --classpath "$half_path" \
-        > "$work/main_job_test.$engine.txt" 2>&1; then
-      echo "ok   tests/examples/main_job.sh on $engine"
-    else
-      cat "$work/main_job_test.$engine.txt" >&2
-      fail "tests/examples/main_job.sh on $engine"
-    fi
+    hosted $engine tests/examples/main_job.sh \
+      sh "$src/tests/examples/main_job.sh" "$build" "$src" --classpath "$half_path"
   done
 
   # The tests that use the bundled Java half, with the test Java minified beside it as an app's own code.
@@ -135,29 +151,15 @@ if [ "$mode" = full ]; then
   shrink minified-tests "$work/half.jar" "$work/test.jar" -- @"$rules" @"$app" @"$here/test-java-rules.pro"
   tests_path="$work/minified-tests.jar:$work/system.jar"
   for engine in hermes jsc; do
-    for loader in 0 1; do
-      filter='*'
-      [ "$loader" = 1 ] && filter='RealCapture.SameBarcodesFromFileBytesAndEveryPixelFormat'
-      if ZEL_ENGINE=$engine ZEL_TEST_CHILD_LOADER=$loader ZEL_TEST_CLASS_PATH="$tests_path" \
-          "$build/tests/real/zel_real_tests" --gtest_filter="$filter" > "$work/real.$engine.$loader.txt" 2>&1; then
-        echo "ok   tests/real on $engine, loader $loader: $(grep -m1 '^\[  PASSED  \]' "$work/real.$engine.$loader.txt")"
-      else
-        grep -v '^\[ *\(RUN\|OK\) ' "$work/real.$engine.$loader.txt" | tail -40 >&2
-        fail "tests/real on $engine (loader $loader)"
-      fi
-    done
-    for check in types/check.sh package/constants.sh; do
-      extra=
-      [ "$check" = package/constants.sh ] && extra="$build/samples"
-      # shellcheck disable=SC2086
-      if ZEL_ENGINE=$engine sh "$src/tests/$check" "$host" "$tests_path" "$src" "$work/$engine.${check%%/*}" $extra \
-          > "$work/$engine.${check%%/*}.txt" 2>&1 && ! grep -q "WARNING in native method\|FATAL ERROR" "$work/$engine.${check%%/*}.txt"; then
-        echo "ok   tests/$check on $engine"
-      else
-        tail -30 "$work/$engine.${check%%/*}.txt" >&2
-        fail "tests/$check on $engine"
-      fi
-    done
+    hosted $engine tests/real env ZEL_TEST_CLASS_PATH="$tests_path" "$build/tests/real/zel_real_tests"
+    hosted $engine "tests/real, child loader" env ZEL_TEST_CLASS_PATH="$tests_path" ZEL_TEST_CHILD_LOADER=1 \
+      "$build/tests/real/zel_real_tests" --gtest_filter=RealCapture.SameBarcodesFromFileBytesAndEveryPixelFormat
+    in_host="$src/tests/package/in_host.sh"
+    hosted $engine tests/types sh "$src/tests/types/check.sh" "$host" "$tests_path" "$src" "$work/types.$engine"
+    hosted $engine "package constants" sh "$in_host" "$host" "$tests_path" "$src" "$work/constants.$engine" \
+      "$src/tests/package/constants.js" "$build/samples/sym-*.png"
+    hosted $engine "package entry" sh "$in_host" "$host" "$tests_path" "$src" "$work/entry.$engine" \
+      "$src/tests/package/entry.js"
   done
 
   # Every class kept: the set-up alone (Java 11, the lowered JDK, preverification) takes nothing the library needs.
@@ -179,15 +181,15 @@ if [ "$mode" = full ]; then
     shrink "$case" "$work/half.jar" -- @"$work/$case.pro" @"$app" &&
       fails "$case" "$work/$case.jar:$work/system.jar" "$message" "$src/examples/$script"
   done 3<<'CASES'
-# case                 | what is taken out of the rules                      | script      | message
-no_router_method       | captureFileCalledInJSI(                             | scan.js     | NoSuchMethodError: captureFileCalledInJSI
-no_image_manager_method| drawOnImageCalledInJsi(                             | scan.js     | NoSuchMethodError: drawOnImageCalledInJsi
-no_router_field        | currentDeskewedImages;                              | document.js | NoSuchFieldError: .*currentDeskewedImages
-no_static_helper       | imageData2base64(                                   | demo.js     | NoSuchMethodError: imageData2base64
-no_image_field         | int stride;                                         | scan.js     | NoSuchFieldError: .*ImageData.stride
-no_constructor         | <init>(byte[],int,int,int,int,int                   | scan.js     | NoSuchMethodError: <init>
-no_item_getter         | java.lang.String getFormatString();                 | scan.js     | NoSuchMethodError: .*getFormatString
-no_descriptor_classes  | includedescriptorclasses                            | scan.js     | NoSuchMethodError: getDetails
+# case                  | what is taken out of the rules      | script      | message
+no_router_method        | captureFileCalledInJSI(             | scan.js     | NoSuchMethodError: captureFileCalledInJSI
+no_image_manager_method | drawOnImageCalledInJsi(             | scan.js     | NoSuchMethodError: drawOnImageCalledInJsi
+no_router_field         | currentDeskewedImages;              | document.js | NoSuchFieldError: .*currentDeskewedImages
+no_static_helper        | imageData2base64(                   | demo.js     | NoSuchMethodError: imageData2base64
+no_image_field          | int stride;                         | scan.js     | NoSuchFieldError: .*ImageData.stride
+no_constructor          | <init>(byte[],int,int,int,int,int   | scan.js     | NoSuchMethodError: <init>
+no_item_getter          | java.lang.String getFormatString(); | scan.js     | NoSuchMethodError: .*getFormatString
+no_descriptor_classes   | includedescriptorclasses            | scan.js     | NoSuchMethodError: getDetails
 CASES
 fi
 
