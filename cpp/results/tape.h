@@ -28,7 +28,7 @@
 
 namespace zel {
 
-// The kind of an entry. The compiled JS builder's case labels are made from these numbers (compiled_builder.cpp).
+// The kind of an entry. The compiled JS builder's case labels are made from these numbers (compiled_builder.js).
 enum class Tape : std::uint8_t {
   kNumber = 0,
   kString = 1,
@@ -58,7 +58,8 @@ constexpr std::uint32_t entryShape(std::uint32_t entry) { return entry >> kTapeK
 static_assert(entryKind(static_cast<std::uint32_t>(objectEntry(12345))) == Tape::kObject &&
               entryShape(static_cast<std::uint32_t>(objectEntry(12345))) == 12345);
 
-// The tape's numbers by the names JS source of the library's own writes in their place (`{{kObject}}`).
+// The tape's numbers by the names JS source of the library's own writes in their place (`$kObject`, see
+// compiled_builder.js).
 struct TapeLabel {
   std::string_view name;
   std::uint32_t value;
