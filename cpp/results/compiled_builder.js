@@ -1,5 +1,5 @@
 // The compiled result builder: the JS function that makes a value of a tape (tape.h) in one call, on engines that
-// compile JS (compiled_builder.cpp). The library embeds this file as it is, and makes the builder's source from it
+// compile JS (compiled_maker.cpp). The library embeds this file as it is, and makes the builder's source from it
 // when a runtime first needs it:
 // - these leading comment lines are left out;
 // - each `$name` is the number of that name among the tape's (kTapeLabels in tape.h), spliced in; a name that is

@@ -7,7 +7,6 @@
 
 #include <jsi/jsi.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -66,7 +65,15 @@ class ResultBuilder {
  private:
   void end();
 
-  std::array<facebook::jsi::Function, 3> lists_;  // makes a list, makes a list an array, makes a state
+  // The JS functions of kListsSource (result_builder.cpp).
+  struct ListFunctions {
+    facebook::jsi::Function newList;   // (length): a list of that many holes
+    facebook::jsi::Function toArray;   // (list): the list, an array of this runtime
+    facebook::jsi::Function newState;  // (): the state of a value made in steps, for the compiled maker
+  };
+  static ListFunctions listFunctions(facebook::jsi::Runtime& rt);
+
+  ListFunctions lists_;
   std::unique_ptr<ResultMaker> maker_;
   TapeSegment main_;
   std::vector<std::unique_ptr<TapeSegment>> parts_;
