@@ -1,9 +1,10 @@
 #pragma once
-// Builds large JS values fast: native code writes a value as a tape (tape.h) and one call into the engine makes it.
-// On an engine that compiles JS, one call of a JS function, compiled per runtime (and again when new shapes are met),
-// reads the tape and makes the value. Objects are made by object literals that stand in that function, one per
-// shape (the sequence of keys an object has, and which of their values are numbers), so the engine allocates each
-// object with its final layout at once. On Hermes the library reads the tape itself and makes the value by JSI calls.
+// Builds large JS values fast: native code writes a value as a tape (tape.h), and one of two makers (result_maker.h)
+// makes the value of it. On an engine that compiles JS, one call of a JS function, compiled per runtime (and again
+// when new shapes are met), reads the tape and makes the value. Objects are made by object literals that stand in that
+// function, one per shape (the sequence of keys an object has, and which of their values are numbers), so the engine
+// allocates each object with its final layout at once. On Hermes the library reads the tape itself and makes the value
+// by JSI calls.
 
 #include <jsi/jsi.h>
 

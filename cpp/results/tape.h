@@ -29,6 +29,9 @@
 namespace zel {
 
 // The kind of an entry. The compiled JS builder's case labels are made from these numbers (compiled_builder.js).
+// 4 stands for no kind: no result holds JS null (the converters make a Java null undefined, an empty object, an
+// empty string or no property), so there is no entry for it, and the other kinds keep their numbers, which the
+// builder's source is made with. A new kind may take it.
 enum class Tape : std::uint8_t {
   kNumber = 0,
   kString = 1,
