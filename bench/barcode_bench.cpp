@@ -9,6 +9,7 @@
 // a child process, forked for each image and round, and an image it aborts on is counted apart, without its times.
 
 #include <ZXing/ReadBarcode.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +56,9 @@ std::vector<double> cppTimes(const Image& image) {
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     close(fds[0]);
+    int quiet =
+        open("/dev/null", O_WRONLY);  // zxing-cpp's failed assertion is expected here: not on the table's stderr
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
     ZXing::ImageView view(image.luma.data(), image.width, image.height, ZXing::ImageFormat::Lum);
     double times[2];
     for (int fastest = 0; fastest < 2; ++fastest) {

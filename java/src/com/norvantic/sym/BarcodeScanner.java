@@ -86,6 +86,12 @@ public final class BarcodeScanner {
     /** Linear formats without a check character or with a short one: found by chance in print and other codes. */
     private static final EnumSet<BarcodeFormat> WEAKLY_CHECKED = EnumSet.of(BarcodeFormat.ITF, BarcodeFormat.UPC_E,
             BarcodeFormat.CODABAR, BarcodeFormat.CODE_39, BarcodeFormat.RSS_14, BarcodeFormat.RSS_EXPANDED);
+    /**
+     * Linear formats that ZXing's own readers read in some pictures where zxing-cpp does not (narrow or blurred bars):
+     * looked for with them in crops around bars, which are small, where zxing-cpp finds nothing.
+     */
+    private static final EnumSet<BarcodeFormat> JAVA_ON_CROPS = EnumSet.of(BarcodeFormat.CODE_39,
+            BarcodeFormat.CODABAR, BarcodeFormat.CODE_128);
     private static final double BAR_AGREEMENT = 0.75;
     private static final int TEXTURE_CONTRAST = 60;
     private static final int MAX_WINDOWS = 64;
@@ -443,7 +449,10 @@ public final class BarcodeScanner {
         return Math.min(d, Math.PI - d);
     }
 
-    /** The crop of one patch of bars, turned so that they stand upright. */
+    /**
+     * The crop of one patch of bars, turned so that they stand upright (small ones enlarged), or, for bars within 5
+     * degrees of upright or level, a window of the plane.
+     */
     private Plane barCrop(int[] patch, double[] direction, int bw) {
         double sc = 0, ss = 0, cx = 0, cy = 0;
         for (int i : patch) {
@@ -471,6 +480,21 @@ public final class BarcodeScanner {
         double length = u1 - u0 + BAR_BLOCK, height = v1 - v0 + BAR_BLOCK;
         int w = (int) Math.ceil((length * 1.6 + 48) / scale), h = (int) Math.ceil((height + 16) / scale);
         float mu = (float) ((u0 + u1) / 2), mv = (float) ((v0 + v1) / 2);
+        double off = Math.abs(Math.toDegrees(across)) % 90;
+        if (!small && Math.min(off, 90 - off) < 5) {
+            // Bars within 5 degrees of upright or level: the plane's own pixels in a window that size, unturned
+            // (zxing-cpp reads codes at every quarter turn).
+            boolean alongX = off < 45;
+            int ww = Math.min(mWidth, alongX ? w : h), wh = Math.min(mHeight, alongX ? h : w);
+            double mx = cx + ux * mu + vx * mv, my = cy + uy * mu + vy * mv;
+            int x0 = (int) Math.max(0, Math.min(mWidth - ww, Math.round(mx - ww / 2.0)));
+            int y0 = (int) Math.max(0, Math.min(mHeight - wh, Math.round(my - wh / 2.0)));
+            byte[] out = new byte[ww * wh];
+            for (int y = 0; y < wh; y++) {
+                System.arraycopy(mLuma, (y0 + y) * mWidth + x0, out, y * ww, ww);
+            }
+            return new Plane(out, ww, wh, new float[] {1, 0, x0, 0, 1, y0}, true);
+        }
         ux *= scale;
         uy *= scale;
         vx *= scale;
@@ -624,15 +648,18 @@ public final class BarcodeScanner {
             if (family == Family.LINEAR) { // always the whole plane
                 List<Result> found = ZxingCpp.readLinear(inverted ? invertedCopy(plane.luma) : plane.luma,
                         plane.width, plane.height, formatsOf(hints), single);
-                if (!found.isEmpty() || !plane.crop) {
+                EnumSet<BarcodeFormat> java = formatsOf(hints);
+                java.retainAll(JAVA_ON_CROPS);
+                if (!found.isEmpty() || !plane.crop || java.isEmpty()) {
                     return found;
                 }
-                // ZXing's own linear readers read some codes that zxing-cpp does not (narrow or blurred bars of
-                // Code 39, Codabar, UPC-A): in a crop around bars, which is small, they cost little.
+                Map<DecodeHintType, Object> javaHints = new EnumMap<>(hints);
+                javaHints.put(DecodeHintType.POSSIBLE_FORMATS, java);
                 bitmap = plane.bitmap(window, inverted);
-                Reader reader = new MultiFormatOneDReader(hints);
-                return single ? List.of(reader.decode(bitmap, hints))
-                              : Arrays.asList(new GenericMultipleBarcodeReader(reader).decodeMultiple(bitmap, hints));
+                Reader reader = new MultiFormatOneDReader(javaHints);
+                return single ? List.of(reader.decode(bitmap, javaHints))
+                              : Arrays.asList(new GenericMultipleBarcodeReader(reader).decodeMultiple(bitmap,
+                                      javaHints));
             }
             bitmap = plane.bitmap(window, inverted);
             Reader reader;
