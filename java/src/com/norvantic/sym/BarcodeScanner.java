@@ -157,6 +157,10 @@ public final class BarcodeScanner {
             }
             if (family == Family.LINEAR && thorough && items.size() == before) {
                 for (Plane crop : barCrops()) {
+                    ResultPoint c = crop.toImage(crop.width / 2f, crop.height / 2f);
+                    if (insideMatrixCode(items, new Point(Math.round(c.getX()), Math.round(c.getY())))) {
+                        continue; // the modules of a 2D code found: a linear code there would not be reported
+                    }
                     // Dark bars, light bars, and (a picture where nothing was found, not grainy) dark bars sharpened.
                     boolean sharpen = items.isEmpty() && !noisy();
                     for (int pass = 0; pass < (sharpen ? 3 : 2) && !(single && !items.isEmpty()); pass++) {
@@ -1272,7 +1276,11 @@ public final class BarcodeScanner {
         if ((item.getFormat() & LINEAR) == 0) {
             return false;
         }
-        Point c = centre(item.getLocation());
+        return insideMatrixCode(items, centre(item.getLocation()));
+    }
+
+    /** Whether a point lies inside a 2D code found. */
+    private static boolean insideMatrixCode(List<BarcodeResultItem> items, Point c) {
         for (BarcodeResultItem other : items) {
             if ((other.getFormat() & LINEAR) == 0 && contains(other.getLocation(), c)) {
                 return true;
