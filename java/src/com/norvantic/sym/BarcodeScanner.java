@@ -45,13 +45,18 @@ import java.util.Map;
  * Reads barcodes from a luminance plane with ZXing and reports them as {@link BarcodeResultItem}s.
  *
  * <p>Each family of formats (QR, DataMatrix, Aztec, PDF417, linear) is read on its own over the whole plane; PDF417
- * and linear codes also on the plane turned a quarter, so that upright ones are found too; DataMatrix and Aztec also
- * in windows around textured patches (their detectors look outward from the middle). QR codes that ZXing's
+ * also on the plane turned a quarter, so that upright ones are found too; DataMatrix and Aztec also in windows around
+ * textured patches (their detectors look outward from the middle). Linear codes are read by zxing-cpp
+ * ({@link ZxingCpp}), which looks along every row at every quarter turn without the cost of ZXing Java's linear
+ * readers; the 2D families by ZXing, each window binarized once for all of them. QR codes that ZXing's
  * multiple-code reader misses are looked for with its single-code reader. A thorough read (every template but
  * "SpeedFirst") adds, for a family not found yet: on a grainy plane, the plane smoothed; for linear codes, crops
- * around each patch of parallel bars at a slant, turned upright (and small ones enlarged); and while nothing at all
- * is found, the inverted plane (light codes on dark) and, on a plane that is not grainy, the plane sharpened (PDF417
- * and linear codes). A plane of low contrast is read stretched. A code found twice is reported once.
+ * around each patch of parallel bars (turned upright, small ones enlarged; bars already upright or level in a window
+ * of the plane), but none in a 2D code found, read by zxing-cpp and, where it finds nothing, by ZXing's own Code 39,
+ * Codabar and Code 128 readers (they read some narrow or blurred bars that zxing-cpp does not); and while nothing at
+ * all is found, the inverted plane (light codes on dark) and, on a plane that is not grainy, the plane sharpened
+ * (PDF417 and linear codes, the crops around bars too). A plane of low contrast is read stretched. A code found twice
+ * is reported once.
  *
  * <p>What ZXing's linear readers find is checked before it is reported: a linear code inside a 2D code found before
  * it is dropped, as is one without a quiet zone on both sides (along the scan line and, for bars at a slant to it,
