@@ -555,7 +555,6 @@ public final class BarcodeScanner {
     private static List<Found> decode(Family family, Plane plane, boolean inverted, Map<DecodeHintType, Object> hints,
             boolean single) {
         List<Found> found = new ArrayList<>();
-        int w = plane.width, h = plane.height;
         List<int[]> windows = new ArrayList<>();
         windows.add(plane.whole);
         if (family == Family.DATAMATRIX || family == Family.AZTEC) {
