@@ -5,7 +5,6 @@ import com.google.zxing.BarcodeFormat;
 import com.google.zxing.BinaryBitmap;
 import com.google.zxing.DecodeHintType;
 import com.google.zxing.FormatException;
-import com.google.zxing.LuminanceSource;
 import com.google.zxing.Reader;
 import com.google.zxing.PlanarYUVLuminanceSource;
 import com.google.zxing.ReaderException;
@@ -31,13 +30,11 @@ import com.norvantic.core.imaging.Homography;
 import java.io.ByteArrayOutputStream;
 import java.nio.charset.Charset;
 import java.nio.charset.StandardCharsets;
-import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collection;
 import java.util.EnumMap;
 import java.util.EnumSet;
-import java.util.IdentityHashMap;
 import java.util.List;
 import java.util.Map;
 
@@ -98,32 +95,17 @@ public final class BarcodeScanner {
     private static final EnumSet<BarcodeFormat> JAVA_ON_CROPS = EnumSet.of(BarcodeFormat.CODE_39,
             BarcodeFormat.CODABAR, BarcodeFormat.CODE_128);
     private static final double BAR_AGREEMENT = 0.75;
-    private static final int TEXTURE_CONTRAST = 60;
-    private static final int MAX_WINDOWS = 64;
-    private static final int LOW_CONTRAST = 96;
-    private static final int BAR_BLOCK = 16;
-    private static final int BAR_GRADIENT = 12;
-    private static final double BAR_COHERENCE = 0.8;
-    private static final int MAX_BAR_CROPS = 8;
-    private static final int SMALL_PATCH = 40;
-    private static final int NOISY = 6;
     private static final long LINEAR = EnumBarcodeFormat.BF_ONED | EnumBarcodeFormat.BF_DATABAR
             | EnumBarcodeFormat.BF_DATABAR_EXPANDED;
 
-    private final byte[] mLuma;
-    private final int mWidth;
-    private final int mHeight;
-    private boolean mInverted; // measuring a code found in the inverted plane (see lumaAt)
-    private Boolean mNoisy; // see noisy(), once measured
+    private final ScanImage mImage;
 
     /**
-     * A scanner of a {@code width × height} luminance plane without padding. A plane of low contrast (its darkest
-     * and lightest percent less than {@value #LOW_CONTRAST} levels apart) is read stretched to the full range.
+     * A scanner of a {@code width × height} luminance plane without padding (read stretched when it has low
+     * contrast: see {@link ScanImage}).
      */
     public BarcodeScanner(byte[] luminance, int width, int height) {
-        mLuma = stretched(luminance);
-        mWidth = width;
-        mHeight = height;
+        mImage = new ScanImage(luminance, width, height);
     }
 
     /**
@@ -133,10 +115,10 @@ public final class BarcodeScanner {
      */
     public List<BarcodeResultItem> read(long formats, boolean single, boolean thorough, String taskName) {
         List<BarcodeResultItem> items = new ArrayList<>();
-        if (mWidth == 0 || mHeight == 0) {
+        if (mImage.width == 0 || mImage.height == 0) {
             return items;
         }
-        Planes plain = new Planes(new Plane(mLuma, mWidth, mHeight, new float[] {1, 0, 0, 0, 1, 0}));
+        Planes plain = new Planes(new Plane(mImage.luma, mImage.width, mImage.height, new float[] {1, 0, 0, 0, 1, 0}));
         Planes smooth = null, sharp = null;
         for (Family family : Family.values()) {
             EnumSet<BarcodeFormat> wanted = EnumBarcodeFormat.toZxing(formats & family.formats);
@@ -150,7 +132,7 @@ public final class BarcodeScanner {
             // already read is neither light on dark nor too blurred.
             int before = items.size();
             read(family, plain, thorough && before == 0, hints, single, items, taskName);
-            if (thorough && items.size() == before && noisy()) {
+            if (thorough && items.size() == before && mImage.noisy()) {
                 // Grainy pictures: once more on the plane smoothed, where noise no longer breaks runs and edges.
                 smooth = smooth == null ? new Planes(plain.upright.smoothed(false)) : smooth;
                 read(family, smooth, before == 0, hints, single, items, taskName);
@@ -161,13 +143,13 @@ public final class BarcodeScanner {
                 read(family, sharp, false, hints, single, items, taskName);
             }
             if (family == Family.LINEAR && thorough && items.size() == before) {
-                for (Plane crop : barCrops()) {
+                for (Plane crop : new BarCrops(mImage).crops()) {
                     ResultPoint c = crop.toImage(crop.width / 2f, crop.height / 2f);
                     if (insideMatrixCode(items, new Point(Math.round(c.getX()), Math.round(c.getY())))) {
                         continue; // the modules of a 2D code found: a linear code there would not be reported
                     }
                     // Dark bars, light bars, and (a picture where nothing was found, not grainy) dark bars sharpened.
-                    boolean sharpen = items.isEmpty() && !noisy();
+                    boolean sharpen = items.isEmpty() && !mImage.noisy();
                     for (int pass = 0; pass < (sharpen ? 3 : 2) && !(single && !items.isEmpty()); pass++) {
                         int found = items.size();
                         add(items, decode(family, pass == 2 ? crop.smoothed(true) : crop, pass == 1, hints, single),
@@ -219,9 +201,9 @@ public final class BarcodeScanner {
 
     private void add(List<BarcodeResultItem> items, List<Found> found, String taskName) {
         for (Found f : found) {
-            mInverted = f.inverted;
+            mImage.inverted = f.inverted;
             BarcodeResultItem item = toItem(f.result, f.points, f.finderModules, taskName);
-            mInverted = false;
+            mImage.inverted = false;
             if (item != null && !isDuplicate(items, item) && !insideMatrixCode(items, item)) {
                 items.add(item);
             }
@@ -244,290 +226,6 @@ public final class BarcodeScanner {
             this.finderModules = finderModules;
             this.inverted = inverted;
         }
-    }
-
-    /**
-     * A luminance plane that codes are read in, and where its pixels are in the image: the image's point of the
-     * plane's (x, y) is ({@code a0 x + a1 y + a2}, {@code a3 x + a4 y + a5}).
-     */
-    private static final class Plane {
-        final byte[] luma;
-        final int width;
-        final int height;
-        final float[] toImage;
-        /** A crop around one patch of bars (see {@link #barCrops}). */
-        final boolean crop;
-        /** The window {x, y, width, height} of the whole plane. */
-        final int[] whole;
-        private List<int[]> mTextured;
-        /** The bits of each window read so far, dark on light and light on dark: binarized once for every family. */
-        private final Map<int[], BinaryBitmap[]> mBitmaps = new IdentityHashMap<>();
-
-        Plane(byte[] luma, int width, int height, float[] toImage) {
-            this(luma, width, height, toImage, false);
-        }
-
-        Plane(byte[] luma, int width, int height, float[] toImage, boolean crop) {
-            this.luma = luma;
-            this.width = width;
-            this.height = height;
-            this.toImage = toImage;
-            this.crop = crop;
-            this.whole = new int[] {0, 0, width, height};
-        }
-
-        /** The windows around the plane's textured patches (see {@link #texturedWindows}), once measured. */
-        List<int[]> textured() {
-            if (mTextured == null) {
-                mTextured = texturedWindows(luma, width, height);
-            }
-            return mTextured;
-        }
-
-        /** A window's bits (inverted: light on dark) as ZXing's hybrid binarizer gives them. */
-        BinaryBitmap bitmap(int[] window, boolean inverted) {
-            BinaryBitmap[] both = mBitmaps.computeIfAbsent(window, w -> new BinaryBitmap[2]);
-            int i = inverted ? 1 : 0;
-            if (both[i] == null) {
-                LuminanceSource source = new PlanarYUVLuminanceSource(luma, width, height, window[0], window[1],
-                        window[2], window[3], false);
-                both[i] = new BinaryBitmap(new HybridBinarizer(inverted ? source.invert() : source));
-            }
-            return both[i];
-        }
-
-        /** The plane turned a quarter clockwise: the turned plane's (x, y) shows this one's (y, height - 1 - x). */
-        Plane turnedQuarter() {
-            byte[] out = new byte[width * height];
-            for (int y = 0; y < height; y++) {
-                int row = y * width, column = height - 1 - y;
-                for (int x = 0; x < width; x++) {
-                    out[x * height + column] = luma[row + x];
-                }
-            }
-            return new Plane(out, height, width, new float[] {0, 1, 0, -1, 0, height - 1});
-        }
-
-        /**
-         * The plane smoothed by the mean of each pixel's 3×3 neighbourhood, or sharpened by as much (the edges' own
-         * pixels as they are).
-         */
-        Plane smoothed(boolean sharpened) {
-            byte[] out = luma.clone();
-            for (int y = 1; y < height - 1; y++) {
-                for (int x = 1; x < width - 1; x++) {
-                    int i = y * width + x, sum = 0;
-                    for (int k = -1; k <= 1; k++) {
-                        int r = i + k * width;
-                        sum += (luma[r - 1] & 0xff) + (luma[r] & 0xff) + (luma[r + 1] & 0xff);
-                    }
-                    int mean = (sum + 4) / 9;
-                    out[i] = (byte) (sharpened ? Math.max(0, Math.min(255, 2 * (luma[i] & 0xff) - mean)) : mean);
-                }
-            }
-            return new Plane(out, width, height, toImage, crop);
-        }
-
-        ResultPoint toImage(float x, float y) {
-            float[] m = toImage;
-            return new ResultPoint(m[0] * x + m[1] * y + m[2], m[3] * x + m[4] * y + m[5]);
-        }
-    }
-
-    /**
-     * Whether the plane is grainy: the median of |2 v(x) - v(x - 1) - v(x + 1)| over every fourth row is over
-     * {@value #NOISY} levels (0 in flat and smoothly shaded areas, small on clean edges).
-     */
-    private boolean noisy() {
-        if (mNoisy == null) {
-            int[] histogram = new int[512];
-            int count = 0;
-            for (int y = 0; y < mHeight; y += 4) {
-                for (int x = 1, i = y * mWidth + 1; x < mWidth - 1; x++, i++) {
-                    int d = 2 * (mLuma[i] & 0xff) - (mLuma[i - 1] & 0xff) - (mLuma[i + 1] & 0xff);
-                    histogram[Math.min(511, Math.abs(d))]++;
-                    count++;
-                }
-            }
-            int median = 0;
-            for (int n = 0; median < 511 && n + histogram[median] <= count / 2; median++) {
-                n += histogram[median];
-            }
-            mNoisy = median > NOISY;
-        }
-        return mNoisy;
-    }
-
-    /** A copy of the plane stretched to the full range when it has low contrast; the plane itself otherwise. */
-    private static byte[] stretched(byte[] luma) {
-        int[] histogram = new int[256];
-        for (byte b : luma) {
-            histogram[b & 0xff]++;
-        }
-        int cut = luma.length / 100, lo = 0, hi = 255;
-        for (int n = 0; lo < 255 && n + histogram[lo] <= cut; lo++) {
-            n += histogram[lo];
-        }
-        for (int n = 0; hi > 0 && n + histogram[hi] <= cut; hi--) {
-            n += histogram[hi];
-        }
-        if (hi - lo >= LOW_CONTRAST || hi <= lo) {
-            return luma;
-        }
-        byte[] out = new byte[luma.length];
-        for (int i = 0; i < luma.length; i++) {
-            int v = ((luma[i] & 0xff) - lo) * 255 / (hi - lo);
-            out[i] = (byte) Math.max(0, Math.min(255, v));
-        }
-        return out;
-    }
-
-    /**
-     * Crops around the patches of parallel bars that lie at a slant, turned so that the bars stand upright, with
-     * room for a quiet zone on either side. A patch is a set of adjacent {@value #BAR_BLOCK}-pixel blocks whose
-     * gradients are strong and point one way (a structure tensor's coherence over {@value #BAR_COHERENCE}), in
-     * directions within 15 degrees of each other; the largest {@value #MAX_BAR_CROPS} patches, 3 blocks or more.
-     */
-    private List<Plane> barCrops() {
-        int bw = mWidth / BAR_BLOCK, bh = mHeight / BAR_BLOCK;
-        double[] direction = new double[bw * bh];
-        boolean[] bars = new boolean[bw * bh];
-        for (int by = 0; by < bh; by++) {
-            for (int bx = 0; bx < bw; bx++) {
-                double sxx = 0, syy = 0, sxy = 0;
-                int n = 0;
-                for (int y = by * BAR_BLOCK + 1; y < (by + 1) * BAR_BLOCK - 1 && y < mHeight - 1; y += 2) {
-                    for (int x = bx * BAR_BLOCK + 1; x < (bx + 1) * BAR_BLOCK - 1 && x < mWidth - 1; x += 2) {
-                        int i = y * mWidth + x;
-                        double gx = (mLuma[i + 1] & 0xff) - (mLuma[i - 1] & 0xff);
-                        double gy = (mLuma[i + mWidth] & 0xff) - (mLuma[i - mWidth] & 0xff);
-                        sxx += gx * gx;
-                        syy += gy * gy;
-                        sxy += gx * gy;
-                        n++;
-                    }
-                }
-                double energy = sxx + syy;
-                if (n == 0 || energy < n * BAR_GRADIENT * BAR_GRADIENT) {
-                    continue;
-                }
-                double coherence = Math.sqrt((sxx - syy) * (sxx - syy) + 4 * sxy * sxy) / energy;
-                bars[by * bw + bx] = coherence > BAR_COHERENCE;
-                direction[by * bw + bx] = 0.5 * Math.atan2(2 * sxy, sxx - syy);
-            }
-        }
-        List<int[]> patches = new ArrayList<>();
-        boolean[] seen = new boolean[bw * bh];
-        ArrayDeque<Integer> queue = new ArrayDeque<>();
-        for (int start = 0; start < bw * bh; start++) {
-            if (!bars[start] || seen[start]) {
-                continue;
-            }
-            List<Integer> patch = new ArrayList<>();
-            seen[start] = true;
-            queue.add(start);
-            while (!queue.isEmpty()) {
-                int i = queue.poll(), x = i % bw, y = i / bw;
-                patch.add(i);
-                for (int dy = -1; dy <= 1; dy++) {
-                    for (int dx = -1; dx <= 1; dx++) {
-                        int nx = x + dx, ny = y + dy, n = ny * bw + nx;
-                        if (nx >= 0 && ny >= 0 && nx < bw && ny < bh && bars[n] && !seen[n]
-                                && turnBetween(direction[n], direction[start]) < Math.toRadians(15)) {
-                            seen[n] = true;
-                            queue.add(n);
-                        }
-                    }
-                }
-            }
-            if (patch.size() >= 3) {
-                patches.add(patch.stream().mapToInt(Integer::intValue).toArray());
-            }
-        }
-        patches.sort((p, q) -> q.length - p.length);
-        List<Plane> crops = new ArrayList<>();
-        for (int[] patch : patches.subList(0, Math.min(MAX_BAR_CROPS, patches.size()))) {
-            crops.add(barCrop(patch, direction, bw));
-        }
-        return crops;
-    }
-
-    /** The difference of two directions of lines (modulo a half turn), 0 to a quarter turn. */
-    private static double turnBetween(double a, double b) {
-        double d = Math.abs(a - b) % Math.PI;
-        return Math.min(d, Math.PI - d);
-    }
-
-    /**
-     * The crop of one patch of bars, turned so that they stand upright (small ones enlarged), or, for bars within 5
-     * degrees of upright or level, a window of the plane.
-     */
-    private Plane barCrop(int[] patch, double[] direction, int bw) {
-        double sc = 0, ss = 0, cx = 0, cy = 0;
-        for (int i : patch) {
-            sc += Math.cos(2 * direction[i]);
-            ss += Math.sin(2 * direction[i]);
-            cx += (i % bw + 0.5) * BAR_BLOCK;
-            cy += (i / bw + 0.5) * BAR_BLOCK;
-        }
-        double across = 0.5 * Math.atan2(ss, sc); // the direction across the bars: along the code
-        // A small patch is read at twice its size (narrow bars of a pixel or two).
-        boolean small = patch.length <= SMALL_PATCH;
-        float scale = small ? 0.5f : 1; // image pixels a crop pixel
-        cx /= patch.length;
-        cy /= patch.length;
-        float ux = (float) Math.cos(across), uy = (float) Math.sin(across), vx = -uy, vy = ux;
-        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-        for (int i : patch) {
-            double px = (i % bw + 0.5) * BAR_BLOCK - cx, py = (i / bw + 0.5) * BAR_BLOCK - cy;
-            double u = px * ux + py * uy, v = px * vx + py * vy;
-            u0 = Math.min(u0, u);
-            u1 = Math.max(u1, u);
-            v0 = Math.min(v0, v);
-            v1 = Math.max(v1, v);
-        }
-        double length = u1 - u0 + BAR_BLOCK, height = v1 - v0 + BAR_BLOCK;
-        int w = (int) Math.ceil((length * 1.6 + 48) / scale), h = (int) Math.ceil((height + 16) / scale);
-        float mu = (float) ((u0 + u1) / 2), mv = (float) ((v0 + v1) / 2);
-        double off = Math.abs(Math.toDegrees(across)) % 90;
-        if (!small && Math.min(off, 90 - off) < 5) {
-            // Bars within 5 degrees of upright or level: the plane's own pixels in a window that size, unturned
-            // (zxing-cpp reads codes at every quarter turn).
-            boolean alongX = off < 45;
-            int ww = Math.min(mWidth, alongX ? w : h), wh = Math.min(mHeight, alongX ? h : w);
-            double mx = cx + ux * mu + vx * mv, my = cy + uy * mu + vy * mv;
-            int x0 = (int) Math.max(0, Math.min(mWidth - ww, Math.round(mx - ww / 2.0)));
-            int y0 = (int) Math.max(0, Math.min(mHeight - wh, Math.round(my - wh / 2.0)));
-            byte[] out = new byte[ww * wh];
-            for (int y = 0; y < wh; y++) {
-                System.arraycopy(mLuma, (y0 + y) * mWidth + x0, out, y * ww, ww);
-            }
-            return new Plane(out, ww, wh, new float[] {1, 0, x0, 0, 1, y0}, true);
-        }
-        ux *= scale;
-        uy *= scale;
-        vx *= scale;
-        vy *= scale;
-        float ox = (float) cx + (ux * mu + vx * mv) / scale - ux * w / 2f - vx * h / 2f;
-        float oy = (float) cy + (uy * mu + vy * mv) / scale - uy * w / 2f - vy * h / 2f;
-        byte[] out = new byte[w * h];
-        for (int y = 0; y < h; y++) {
-            for (int x = 0; x < w; x++) {
-                out[y * w + x] = (byte) bilinear(ox + ux * x + vx * y, oy + uy * x + vy * y);
-            }
-        }
-        return new Plane(out, w, h, new float[] {ux, vx, ox, uy, vy, oy}, true);
-    }
-
-    /** The plane's level at (x, y) between pixel centres, the nearest edge pixel's outside. */
-    private int bilinear(float x, float y) {
-        x = Math.max(0, Math.min(mWidth - 1, x));
-        y = Math.max(0, Math.min(mHeight - 1, y));
-        int x0 = (int) x, y0 = (int) y, x1 = Math.min(mWidth - 1, x0 + 1), y1 = Math.min(mHeight - 1, y0 + 1);
-        float fx = x - x0, fy = y - y0;
-        float top = (mLuma[y0 * mWidth + x0] & 0xff) * (1 - fx) + (mLuma[y0 * mWidth + x1] & 0xff) * fx;
-        float bottom = (mLuma[y1 * mWidth + x0] & 0xff) * (1 - fx) + (mLuma[y1 * mWidth + x1] & 0xff) * fx;
-        return Math.round(top * (1 - fy) + bottom * fy);
     }
 
     /** Formats read together, by one ZXing reader. */
@@ -581,67 +279,6 @@ public final class BarcodeScanner {
             }
         }
         return found;
-    }
-
-    /**
-     * Windows {x, y, width, height} around the patches of the plane with strong local contrast: 8×8 blocks whose
-     * darkest and lightest pixels differ by more than {@value #TEXTURE_CONTRAST}, joined 8-connected into patches;
-     * each window is the patch's box grown by half on every side.
-     */
-    private static List<int[]> texturedWindows(byte[] plane, int w, int h) {
-        int bw = w / 8, bh = h / 8;
-        boolean[] textured = new boolean[bw * bh];
-        for (int by = 0; by < bh; by++) {
-            for (int bx = 0; bx < bw; bx++) {
-                int lo = 255, hi = 0;
-                for (int y = by * 8; y < by * 8 + 8; y++) {
-                    for (int x = bx * 8; x < bx * 8 + 8; x++) {
-                        int v = plane[y * w + x] & 0xff;
-                        lo = Math.min(lo, v);
-                        hi = Math.max(hi, v);
-                    }
-                }
-                textured[by * bw + bx] = hi - lo > TEXTURE_CONTRAST;
-            }
-        }
-        List<int[]> windows = new ArrayList<>();
-        boolean[] seen = new boolean[bw * bh];
-        ArrayDeque<Integer> queue = new ArrayDeque<>();
-        for (int start = 0; start < bw * bh && windows.size() < MAX_WINDOWS; start++) {
-            if (!textured[start] || seen[start]) {
-                continue;
-            }
-            int x0 = bw, y0 = bh, x1 = -1, y1 = -1, count = 0;
-            seen[start] = true;
-            queue.add(start);
-            while (!queue.isEmpty()) {
-                int i = queue.poll(), x = i % bw, y = i / bw;
-                count++;
-                x0 = Math.min(x0, x);
-                y0 = Math.min(y0, y);
-                x1 = Math.max(x1, x);
-                y1 = Math.max(y1, y);
-                for (int dy = -1; dy <= 1; dy++) {
-                    for (int dx = -1; dx <= 1; dx++) {
-                        int nx = x + dx, ny = y + dy, n = ny * bw + nx;
-                        if (nx >= 0 && ny >= 0 && nx < bw && ny < bh && textured[n] && !seen[n]) {
-                            seen[n] = true;
-                            queue.add(n);
-                        }
-                    }
-                }
-            }
-            if (count < 4) {
-                continue; // specks
-            }
-            int pw = (x1 - x0 + 1) * 8, ph = (y1 - y0 + 1) * 8;
-            int left = Math.max(0, x0 * 8 - pw / 2), top = Math.max(0, y0 * 8 - ph / 2);
-            int right = Math.min(w, (x1 + 1) * 8 + pw / 2), bottom = Math.min(h, (y1 + 1) * 8 + ph / 2);
-            if (right - left < w || bottom - top < h) {
-                windows.add(new int[] {left, top, right - left, bottom - top});
-            }
-        }
-        return windows;
     }
 
     /**
@@ -952,7 +589,7 @@ public final class BarcodeScanner {
         ResultPoint inner = p.length >= 8 ? (left ? p[4] : p[6]) : null;
         float module = inner != null ? ResultPoint.distance(top, inner) / 17
                 : runModuleSize(t, new float[] {t[0] + dx * length, t[1] + dy * length});
-        float gap = Math.max(1, module) * 7 / 3, limit = mWidth + mHeight;
+        float gap = Math.max(1, module) * 7 / 3, limit = mImage.width + mImage.height;
         float reach = Math.max(outerBar(t, dx, dy, gap, limit), outerBar(b, dx, dy, gap, limit));
         float[] far = {top.getX() + dx * reach, top.getY() + dy * reach, bottom.getX() + dx * reach,
             bottom.getY() + dy * reach};
@@ -1039,7 +676,7 @@ public final class BarcodeScanner {
     private boolean quiet(float[] p, float dx, float dy, float module) {
         int codeLo = 255, codeHi = 0;
         for (float t = 0; t < 10 * module; t += 1) { // the code's own levels, inward from its outer bar
-            int v = lumaAt(p[0] - dx * t, p[1] - dy * t);
+            int v = mImage.lumaAt(p[0] - dx * t, p[1] - dy * t);
             if (v >= 0) {
                 codeLo = Math.min(codeLo, v);
                 codeHi = Math.max(codeHi, v);
@@ -1048,7 +685,7 @@ public final class BarcodeScanner {
         List<Integer> zone = new ArrayList<>();
         int lo = 255, hi = 0;
         for (float t = 1 + module / 2; t < QUIET * module; t += 1) {
-            int v = lumaAt(p[0] + dx * t, p[1] + dy * t);
+            int v = mImage.lumaAt(p[0] + dx * t, p[1] + dy * t);
             if (v < 0) {
                 break;
             }
@@ -1093,8 +730,8 @@ public final class BarcodeScanner {
                 float sx = quad[0] + (quad[6] - quad[0]) * g - dx / step * margin;
                 float sy = quad[1] + (quad[7] - quad[1]) * g - dy / step * margin;
                 for (int i = 0; i < n; i++) {
-                    int v = bilinear(sx + dx * i, sy + dy * i);
-                    band[r * n + i] = (byte) (mInverted ? 255 - v : v);
+                    int v = mImage.bilinear(sx + dx * i, sy + dy * i);
+                    band[r * n + i] = (byte) (mImage.inverted ? 255 - v : v);
                 }
             }
             try {
@@ -1163,7 +800,7 @@ public final class BarcodeScanner {
         int lo = 255, hi = 0;
         for (int i = 0; i < n; i++) {
             float t = (i + 0.5f) / n;
-            v[i] = lumaAt(p[0] + (q[0] - p[0]) * t + ox, p[1] + (q[1] - p[1]) * t + oy);
+            v[i] = mImage.lumaAt(p[0] + (q[0] - p[0]) * t + ox, p[1] + (q[1] - p[1]) * t + oy);
             if (v[i] < 0) {
                 return -1;
             }
@@ -1186,7 +823,7 @@ public final class BarcodeScanner {
         float lastDark = 0;
         float gapLimit = Math.max(3, 3 * module);
         for (float t = 0; t < limit; t += 1) {
-            int v = lumaAt(p[0] + dx * t, p[1] + dy * t);
+            int v = mImage.lumaAt(p[0] + dx * t, p[1] + dy * t);
             if (v < 0) {
                 break;
             }
@@ -1202,7 +839,7 @@ public final class BarcodeScanner {
     private int lineThreshold(float[] p, float dx, float dy, float module) {
         int lo = 255, hi = 0;
         for (float t = -10 * module; t < 10 * module; t += 1) {
-            int v = lumaAt(p[0] + dx * t, p[1] + dy * t);
+            int v = mImage.lumaAt(p[0] + dx * t, p[1] + dy * t);
             if (v >= 0) {
                 lo = Math.min(lo, v);
                 hi = Math.max(hi, v);
@@ -1222,7 +859,7 @@ public final class BarcodeScanner {
         int lo = 255, hi = 0;
         for (int i = 0; i < n; i++) {
             float t = i / (float) n;
-            samples[i] = Math.max(0, lumaAt(a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t));
+            samples[i] = Math.max(0, mImage.lumaAt(a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t));
             lo = Math.min(lo, samples[i]);
             hi = Math.max(hi, samples[i]);
         }
@@ -1243,16 +880,6 @@ public final class BarcodeScanner {
         List<Integer> inner = new ArrayList<>(runs.subList(1, runs.size())); // the first run may be cut short
         inner.sort(null);
         return inner.get(inner.size() / 4) * len / n;
-    }
-
-    /** The level at the pixel nearest (x, y), inverted while a light-on-dark code is measured; -1 outside. */
-    private int lumaAt(float x, float y) {
-        int ix = Math.round(x), iy = Math.round(y);
-        if (ix < 0 || iy < 0 || ix >= mWidth || iy >= mHeight) {
-            return -1;
-        }
-        int v = mLuma[iy * mWidth + ix] & 0xff;
-        return mInverted ? 255 - v : v;
     }
 
     private static float[] mid(float[] q, int i, int j) {
