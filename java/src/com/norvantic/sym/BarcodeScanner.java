@@ -72,6 +72,11 @@ import java.util.Map;
  * <li>ECI: a QR code whose data starts with an ECI designator gets one segment over all its bytes.</li>
  * </ul>
  * Confidence is 100 (ZXing reports only codes whose error correction or check succeeded).
+ *
+ * <p>This class holds the search: which families are read in which planes, in what order, and by which reader.
+ * The rest is in classes of their own: the image's levels ({@link ScanImage}), the planes read in ({@link Plane})
+ * and the crops around bars ({@link BarCrops}); the corners ({@link CornerGeometry}); the checks on linear codes
+ * ({@link LinearChecks}); the items ({@link ItemBuilder}).
  */
 public final class BarcodeScanner {
     /**
