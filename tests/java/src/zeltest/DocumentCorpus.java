@@ -103,7 +103,6 @@ public final class DocumentCorpus {
         double diagonal = Math.hypot(WIDTH, HEIGHT);
         for (String kind : KINDS) {
             List<Double> errors = new ArrayList<>();
-            List<Double> times = new ArrayList<>(), bytes = new ArrayList<>();
             int n = 0, found = 0, ordered = 0, lowest = 101, highest = -1;
             for (int at = 0; at < photos.size(); at++) {
                 Photo p = photos.get(at);
@@ -111,8 +110,6 @@ public final class DocumentCorpus {
                     continue;
                 }
                 n++;
-                times.add(costs[0][at]);
-                bytes.add(costs[1][at]);
                 DocumentDetector.Page page = pages.get(at);
                 if (page == null) {
                     if (p.corners != null) {
@@ -152,12 +149,26 @@ public final class DocumentCorpus {
                         : String.format(Locale.ROOT, "%.1f px (%.2f%% of the diagonal)", m, 100 * m / diagonal);
                 worst = Double.isInfinite(x) ? "page missed" : String.format(Locale.ROOT, "%.1f px", x);
             }
-            out.append(String.format(Locale.ROOT, "| %s | %d | %d | %s | %s | %s | %s | %.0f ms | %.1f MiB |\n", kind, n,
+            out.append(String.format(Locale.ROOT, "| %s | %d | %d | %s | %s | %s | %s | %s |\n", kind, n,
                     found, median, worst, kind.equals("no page") ? "-" : ordered + " of " + found,
-                    found == 0 ? "-" : lowest == highest ? "" + lowest : lowest + " to " + highest, median(times),
-                    median(bytes) / (1 << 20)));
+                    found == 0 ? "-" : lowest == highest ? "" + lowest : lowest + " to " + highest,
+                    cost(photos, costs, kind)));
         }
+        out.append(String.format(Locale.ROOT, "| every photo | %d | %d | | | | | %s |\n", photos.size(),
+                pages.stream().filter(p -> p != null).count(), cost(photos, costs, null)));
         return out.toString();
+    }
+
+    /** The median time and allocation of the photos of a kind (all photos for null), as two cells of the table. */
+    private static String cost(List<Photo> photos, double[][] costs, String kind) {
+        List<Double> times = new ArrayList<>(), bytes = new ArrayList<>();
+        for (int at = 0; at < photos.size(); at++) {
+            if (kind == null || photos.get(at).kind.equals(kind)) {
+                times.add(costs[0][at]);
+                bytes.add(costs[1][at]);
+            }
+        }
+        return String.format(Locale.ROOT, "%.0f ms | %.1f MiB", median(times), median(bytes) / (1 << 20));
     }
 
     static final int ROUNDS = 3;

@@ -417,13 +417,12 @@ public final class DocumentDetector {
             }
         }
         List<double[]> lines = new ArrayList<>();
-        float[] work = votes.clone();
         for (int k = 0; k < LINES; k++) {
             int bestAt = -1;
             float bestVotes = 0;
-            for (int i = 0; i < work.length; i++) {
-                if (work[i] > bestVotes) {
-                    bestVotes = work[i];
+            for (int i = 0; i < votes.length; i++) {
+                if (votes[i] > bestVotes) {
+                    bestVotes = votes[i];
                     bestAt = i;
                 }
             }
@@ -438,7 +437,7 @@ public final class DocumentDetector {
                 for (int dr = -6; dr <= 6; dr++) {
                     int rr = r + dr;
                     if (rr >= 0 && rr < rhos) {
-                        work[tt * rhos + rr] = 0;
+                        votes[tt * rhos + rr] = 0;
                     }
                 }
             }
@@ -454,10 +453,9 @@ public final class DocumentDetector {
     /**
      * The corners of the quadrilateral of four lines, in the order of their normals' angles (clockwise on screen),
      * or null when they make no page: each turn between consecutive normals 35 to 145 degrees, corners within a
-     * little of the image, the quadrilateral convex.
+     * little of the image, the quadrilateral convex. Sorts {@code s} by the normals' angles.
      */
-    private static double[][] quadOf(double[][] sides, int w, int h) {
-        double[][] s = sides.clone();
+    private static double[][] quadOf(double[][] s, int w, int h) {
         Arrays.sort(s, (a, b) -> Double.compare(a[3], b[3]));
         for (int i = 0; i < 4; i++) {
             double turn = s[(i + 1) % 4][3] - s[i][3];
