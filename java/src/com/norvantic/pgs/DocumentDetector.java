@@ -9,38 +9,42 @@ import java.util.List;
 
 /**
  * Finds a document page by its edges: the largest convex quadrilateral whose four sides are straight edges with the
- * lighter side inside.
+ * same side lighter all round, inside (a page lighter than what lies around it) or outside (a darker one).
  *
  * <p>The luminance is reduced (area mean) to at most {@value #WORK_SIZE} pixels on its long side, smoothed, and
  * taken as a logarithm (of the luminance plus 32, which keeps the grain of dark desks from counting as
  * contrast), so that an edge's strength is its contrast ratio: a page in shadow, under uneven light or of
  * low contrast to its background has edges as strong as a brightly lit one. Edge pixels vote, in the direction of
  * their gradient (dark to light), for lines with that normal (a Hough transform over 360 degrees, which keeps the
- * side the light is on); the strongest lines are combined four at a time into convex quadrilaterals whose sides
- * face inwards, and each is scored by the share of each side that edge pixels of the right direction support. The
- * best quadrilateral whose every side is well supported is the page; its sides are then fitted to their edge pixels
- * by least squares, and the corners are the sides' intersections.
+ * side the light is on); the edges of thin bars (lines of print, pens, flecks of a mottled desk) vote little. The
+ * strongest lines are combined four at a time into convex quadrilaterals whose sides face inwards, and again with
+ * the lines turned to face the dark side (the plane read with light and dark exchanged); each is scored by the share
+ * of each side that edge pixels of the right direction support. The best quadrilateral whose every side is well
+ * supported, and an edge up to each of its corners, is the page; its sides are then fitted to their edge pixels by
+ * least squares, and the corners are the sides' intersections.
  *
  * <p>The corners are reported clockwise from the page's own top-left: its top is one of the two sides its lines of
  * print run along (rows of the straightened page that alternate between dark and light; any side on a page without
  * clear lines), the one whose outward normal points more nearly up in the image. So a page of text is read in its own
  * order when it is turned by up to 90 degrees either way (up to 45 degrees without lines of print). The confidence is
  * the mean share of the sides supported by edges, from 0 to 100; there is no page when a side is supported less than
- * {@value #MIN_SUPPORT_PERCENT}%, when the light does not step up sharply across every side (by a contrast ratio of
- * 1.08 on average, within a few pixels), or when the quadrilateral is under {@value #MIN_AREA_PERCENT}% of the image.
+ * {@value #MIN_SUPPORT_PERCENT}% (or less than half at either end), when the light does not step sharply across every
+ * side (by a contrast ratio of 1.08 on average, within a few pixels), or when the quadrilateral is under
+ * {@value #MIN_AREA_PERCENT}% of the image.
  *
  * <p>A page may reach past the image: the image's four borders stand among the lines as sides (at most two of a
- * quadrilateral's), each supported where the page's light meets it (the plane just inside it lighter than three
- * quarters of the way from the background's level to the page's, as measured across the page's sides that meet it),
- * while a page side that meets a border must be an edge right up to it. A corner may lie past the image by up to a
- * quarter of its long side (a corner cut off); every corner is reported clamped to the image, so the corners of a
- * side outside it are where the page's other sides leave it.
+ * quadrilateral's), each supported where the page's light meets it (the plane just inside it lighter, or darker,
+ * than three quarters of the way from the background's level to the page's, as measured across the page's sides that
+ * meet it), while a page side that meets a border must be an edge right up to it. A corner may lie past the image by
+ * up to a quarter of its long side (a corner cut off); every corner is reported clamped to the image, so the corners
+ * of a side outside it are where the page's other sides leave it.
  *
- * <p>Handles: a page lighter than its background by a contrast ratio of about 1.1 or more, in perspective, under uneven
- * light or a shadow, with print on it, among other objects that do not hide its sides, reaching past one border of
- * the image. Does not handle: a page no lighter than its background, a side hidden, curved or folded pages; a cut-off
- * corner is now and then taken for a line of print, and a page leaving the image across two borders is not a
- * quadrilateral there.
+ * <p>Handles: a page lighter or darker than its background by a contrast ratio of about 1.1 or more, on a plain,
+ * grained or mottled desk, in perspective, under uneven light or a shadow, with print on it, among other objects that
+ * do not hide its sides, from 5% of the image up, reaching past one border of the image. Does not handle: a page
+ * lighter than its background on some sides and darker on others, a side hidden (a corner against something as light
+ * as the page gives no page), curved or folded pages; a cut-off corner is now and then taken for a line of print or
+ * gives no page, and a page leaving the image across two borders is not a quadrilateral there.
  */
 public final class DocumentDetector {
     static final int WORK_SIZE = 480;
