@@ -359,7 +359,7 @@ public final class DocumentDetector {
             return counted == 0 ? 0 : sum / counted;
         }
 
-        /** The share of the points of the side a to b where the plane {@code d} pixels inside is over {@code threshold}. */
+        /** The share of the points of the side a to b where the plane {@code d} pixels inside is over a threshold. */
         double lightAlong(double[] a, double[] b, int d, double threshold) {
             double len = dist(a, b), nx = -(b[1] - a[1]) / len, ny = (b[0] - a[0]) / len;
             int samples = (int) Math.ceil(len), light = 0;
