@@ -39,12 +39,13 @@ import java.util.List;
  * up to a quarter of its long side (a corner cut off); every corner is reported clamped to the image, so the corners
  * of a side outside it are where the page's other sides leave it.
  *
- * <p>Handles: a page lighter or darker than its background by a contrast ratio of about 1.1 or more, on a plain,
- * grained or mottled desk, in perspective, under uneven light or a shadow, with print on it, among other objects that
- * do not hide its sides, from 5% of the image up, reaching past one border of the image. Does not handle: a page
- * lighter than its background on some sides and darker on others, a side hidden (a corner against something as light
- * as the page gives no page), curved or folded pages; a cut-off corner is now and then taken for a line of print or
- * gives no page, and a page leaving the image across two borders is not a quadrilateral there.
+ * <p>Handles: a page lighter or darker than its background by a contrast ratio of about 1.12 or more (of pages at 1.08
+ * to 1.15, half or more give no page), on a plain, grained or mottled desk, in perspective, under uneven light or a
+ * shadow, with print on it, among other objects that do not hide its sides, from 5% of the image up, reaching past one
+ * border of the image. Does not handle: a page lighter than its background on some sides and darker on others, a side
+ * hidden (a corner against something as light as the page gives no page), curved or folded pages; a cut-off corner is
+ * now and then taken for a line of print or gives no page, and a page leaving the image across two borders is not a
+ * quadrilateral there.
  */
 public final class DocumentDetector {
     static final int WORK_SIZE = 480;
