@@ -67,9 +67,8 @@ TEST_F(RealDocuments, NoPageGivesNoItems) {
 }
 
 // The corpus: the median corner error of every kind of photo within 0.8% of the diagonal (the goal is 1%), every
-// corner of every page in the page's own order (within 2% of the diagonal of where it was drawn; but for one page's
-// corners in each kind of close-ups past the border), no page where there is none, and an enhanced image of each page
-// that differs from its deskewed one.
+// corner of every page in the page's own order (within 2% of the diagonal of where it was drawn), no page where there
+// is none, and an enhanced image of each page that differs from its deskewed one.
 TEST_F(RealDocuments, CorpusPagesFoundInTheirOwnCornerOrderAndNoneWhereThereIsNone) {
   using zel::jvm::LocalRef;
   JNIEnv* e = env();
@@ -103,8 +102,6 @@ TEST_F(RealDocuments, CorpusPagesFoundInTheirOwnCornerOrderAndNoneWhereThereIsNo
       }
       deskewed.concat(enhanced).forEach((image) => image.release());
     }
-    // Close-ups past the border: a cut corner is now and then taken for a line of print, or the page missed (1 in 6).
-    const farAllowed = {'past the border': 4, 'darker past the border': 4};
     const diagonal = Math.hypot(960, 720), table = [], missed = [];
     for (const [name, kind] of Object.entries(byKind)) {
       const errors = kind.errors.sort((a, b) => a - b);
@@ -114,7 +111,7 @@ TEST_F(RealDocuments, CorpusPagesFoundInTheirOwnCornerOrderAndNoneWhereThereIsNo
         if (kind.found !== 0) missed.push(name);
       } else {
         const far = errors.filter((d) => d > 0.02 * diagonal).length;
-        if (median > 0.008 * diagonal || far > (farAllowed[name] ?? 0)) missed.push(name);
+        if (median > 0.008 * diagonal || far > 0) missed.push(name);
       }
     }
     assertEq(missed, [], table.join('\n'));

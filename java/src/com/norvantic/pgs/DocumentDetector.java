@@ -330,9 +330,26 @@ public final class DocumentDetector {
             return false;
         }
 
-        /** Whether the point lies in the plane, its border lines included. */
-        boolean holds(double[] p) {
-            return p[0] > -0.5 - 1e-6 && p[1] > -0.5 - 1e-6 && p[0] < w - 0.5 + 1e-6 && p[1] < h - 0.5 + 1e-6;
+        /**
+         * The part of the segment a to b within the pixels that have gradients (1 to w - 2, 1 to h - 2): {from, to},
+         * shares of its length; null when none.
+         */
+        double[] within(double[] a, double[] b) {
+            double f0 = 0, f1 = 1;
+            double[][] bounds = {{a[0], b[0] - a[0], 1, w - 2}, {a[1], b[1] - a[1], 1, h - 2}};
+            for (double[] axis : bounds) {
+                double p = axis[0], d = axis[1], lo = axis[2], hi = axis[3];
+                if (Math.abs(d) < 1e-12) {
+                    if (p < lo || p > hi) {
+                        return null;
+                    }
+                    continue;
+                }
+                double t0 = (lo - p) / d, t1 = (hi - p) / d;
+                f0 = Math.max(f0, Math.min(t0, t1));
+                f1 = Math.min(f1, Math.max(t0, t1));
+            }
+            return f1 > f0 ? new double[] {f0, f1} : null;
         }
 
         private static boolean both(double p, double q, double at) {
@@ -498,12 +515,19 @@ public final class DocumentDetector {
     private static double[] support(Edges edges, double[][] c) {
         double[] out = new double[4], inner = new double[4], outer = new double[4];
         double least = MIN_SUPPORT_PERCENT / 100.0;
+        double[][] parts = new double[4][];
         for (int i = 0; i < 4; i++) {
             double[] a = c[i], b = c[(i + 1) % 4];
             if (dist(a, b) < 0.1 * Math.min(edges.w, edges.h)) {
                 return new double[4];
             }
-            if (!edges.onBorder(a, b) && (out[i] = supported(edges, a, b, 0, 1, 1, least)) == 0) {
+            if (edges.onBorder(a, b)) {
+                continue;
+            }
+            // A side may run past the image to a corner cut off: its part in the image is what edges can support.
+            double[] part = parts[i] = edges.within(a, b);
+            if (part == null || (part[1] - part[0]) * dist(a, b) < 0.1 * Math.min(edges.w, edges.h)
+                    || (out[i] = supported(edges, a, b, part[0], part[1], 1, least)) == 0) {
                 return new double[4]; // the quadrilateral is no page: spare the rest
             }
         }
@@ -512,11 +536,13 @@ public final class DocumentDetector {
             if (edges.onBorder(a, b)) {
                 continue;
             }
-            // A side runs as an edge up to each of its corners (where it meets another side or a border): the page's,
-            // not a line through the background or on past the page; but for a corner cut off, past the image. The
-            // line may stray from the edge by a pixel or two there (the lines' angles are whole degrees).
-            if ((edges.holds(a) && supported(edges, a, b, 0, SIDE_END, END_REACH, 0.5) == 0)
-                    || (edges.holds(b) && supported(edges, a, b, 1 - SIDE_END, 1, END_REACH, 0.5) == 0)) {
+            // A side runs as an edge up to each end of its part in the image (its corners, where it meets another
+            // side or a border, or where it leaves the image): the page's, not a line through the background or on
+            // past the page. The line may stray from the edge by a pixel or two there (the lines' angles are whole
+            // degrees).
+            double f0 = parts[i][0], f1 = parts[i][1], end = SIDE_END * (f1 - f0);
+            if (supported(edges, a, b, f0, f0 + end, END_REACH, 0.5) == 0
+                    || supported(edges, a, b, f1 - end, f1, END_REACH, 0.5) == 0) {
                 return new double[4];
             }
             inner[i] = edges.across(a, b, 3, true);
