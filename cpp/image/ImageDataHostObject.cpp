@@ -17,15 +17,13 @@ namespace {
 
 constexpr const char* kLogTag = "Norvantic RN JNI";
 
-// The properties JS lists for an image, in order. "bufferSize" reads but is not listed.
-constexpr const char* kListedNames[] = {"width", "height", "stride", "format", "orientation", "buffer", "release"};
+// The properties JS lists for an image after its numbers, in order. "bufferSize" reads but is not listed.
+constexpr const char* kListedAfterNumbers[] = {"buffer", "release"};
 
 std::int32_t* numberField(ImageDataHostObject& image, const std::string& name) {
-  if (name == "width") return &image.width;
-  if (name == "height") return &image.height;
-  if (name == "stride") return &image.stride;
-  if (name == "format") return &image.format;
-  if (name == "orientation") return &image.orientation;
+  for (const zel::image::ImageNumber& number : zel::image::kImageNumbers) {
+    if (name == number.name) return &(image.*number.field);
+  }
   return nullptr;
 }
 
@@ -131,8 +129,11 @@ void ImageDataHostObject::set(jsi::Runtime& rt, const jsi::PropNameID& propName,
 
 std::vector<jsi::PropNameID> ImageDataHostObject::getPropertyNames(jsi::Runtime& rt) {
   std::vector<jsi::PropNameID> names;
-  names.reserve(std::size(kListedNames));
-  for (const char* name : kListedNames) names.push_back(jsi::PropNameID::forAscii(rt, name));
+  names.reserve(std::size(zel::image::kImageNumbers) + std::size(kListedAfterNumbers));
+  for (const zel::image::ImageNumber& number : zel::image::kImageNumbers) {
+    names.push_back(jsi::PropNameID::forAscii(rt, number.name));
+  }
+  for (const char* name : kListedAfterNumbers) names.push_back(jsi::PropNameID::forAscii(rt, name));
   return names;
 }
 

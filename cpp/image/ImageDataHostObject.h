@@ -95,3 +95,23 @@ class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable
   // until release().)
   std::unique_ptr<zel::HeldValue<facebook::jsi::Function>> release_;
 };
+
+namespace zel::image {
+
+// One of an image's five numbers: its JS property, its field here and its field in the Java ImageData.
+struct ImageNumber {
+  const char* name;
+  std::int32_t ImageDataHostObject::*field;
+  std::size_t javaField;  // in java::ImageData's members
+};
+
+// The five numbers, in the order a plain JS image's are read.
+inline constexpr ImageNumber kImageNumbers[] = {
+    {"width", &ImageDataHostObject::width, java::ImageData::kWidth},
+    {"height", &ImageDataHostObject::height, java::ImageData::kHeight},
+    {"stride", &ImageDataHostObject::stride, java::ImageData::kStride},
+    {"format", &ImageDataHostObject::format, java::ImageData::kFormat},
+    {"orientation", &ImageDataHostObject::orientation, java::ImageData::kOrientation},
+};
+
+}  // namespace zel::image

@@ -27,11 +27,11 @@ ImageDataHostObject ImageDataHostObject::getHOFromObject(const zel::ArgPlace& pl
     return ImageDataHostObject(*image);
   }
   const zel::image::PlainImage read = zel::image::PlainImageReader::of(rt).read(rt, object);
-  if (read.wrong >= 0) place.property(zel::image::kNumberNames[read.wrong]).number(read.value);  // raises
+  if (read.wrong >= 0) place.property(zel::image::kImageNumbers[read.wrong].name).number(read.value);  // raises
   ImageDataHostObject image;
-  std::int32_t* fields[] = {&image.width, &image.height, &image.stride, &image.format, &image.orientation};
-  for (size_t i = 0; i < std::size(fields); ++i) {
-    if (read.present & zel::image::presentBit(i)) *fields[i] = zel::toInt32(read.numbers[i]);
+  for (size_t i = 0; i < zel::image::kNumberCount; ++i) {
+    if (read.present & zel::image::presentBit(i))
+      image.*zel::image::kImageNumbers[i].field = zel::toInt32(read.numbers[i]);
   }
   // Held for as long as the image: a getter may return an ArrayBuffer that nothing else references.
   if (read.present & zel::image::PlainImage::kBuffer)
@@ -52,9 +52,8 @@ LocalRef<jobject> getJImageDataFromHO(JNIEnv* env, const ImageDataHostObject& im
   const ClassRef<ImageData> cls = jni.lookUp<ImageData>();
   // The bytes as they are now: nothing between here and the copy runs JS.
   const ByteSpan span = image.bytes();
-  if (span.size > static_cast<size_t>(INT32_MAX)) throw Error("An image's bytes are too many for a Java array");
   LocalRef<jbyteArray> bytes;
-  if (span.data != nullptr) bytes = jni.newByteArray(span.data, static_cast<jsize>(span.size));
+  if (span.data != nullptr) bytes = jni.newByteArray(span.data, span.size);
   return jni.newObject(cls.get(), cls.method(ImageData::kConstructor), bytes.get(), image.width, image.height,
                        image.stride, image.format, image.orientation, nullptr);
 }
@@ -69,11 +68,7 @@ void getHOFromJImageData(JNIEnv* env, jobject jImage, ImageDataHostObject& image
     jsize length = jni.length(array);
     image.adoptBytes(jni.mallocCopy(array, length), static_cast<size_t>(length));
   }
-  image.width = jni.getInt(jImage, cls.field(ImageData::kWidth));
-  image.height = jni.getInt(jImage, cls.field(ImageData::kHeight));
-  image.stride = jni.getInt(jImage, cls.field(ImageData::kStride));
-  image.format = jni.getInt(jImage, cls.field(ImageData::kFormat));
-  image.orientation = jni.getInt(jImage, cls.field(ImageData::kOrientation));
+  for (const ImageNumber& number : kImageNumbers) image.*number.field = jni.getInt(jImage, cls.field(number.javaField));
 }
 
 ImageDataHostObject nativeImage(JNIEnv* env, jobject jImage) {

@@ -54,9 +54,7 @@ jsi::Object captureFile(const std::u16string& filePath, jsi::Runtime& rt, const 
 
 jsi::Object captureFileBytes(jsi::ArrayBuffer& fileBytes, jsi::Runtime& rt, const std::u16string& templateName) {
   const RouterCall call(jLmrModule, kCaptureFileFrame);
-  const size_t size = fileBytes.size(rt);
-  if (size > static_cast<size_t>(INT32_MAX)) throw zel::Error("The file bytes are too many for a Java array");
-  LocalRef<jbyteArray> jFileBytes = call.jni().newByteArray(fileBytes.data(rt), static_cast<jsize>(size));
+  LocalRef<jbyteArray> jFileBytes = call.jni().newByteArray(fileBytes.data(rt), fileBytes.size(rt));
   LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
   return capture(rt, call, RouterModule::kCaptureFileBytes, jFileBytes.get(), jTemplateName.get());
 }

@@ -66,11 +66,8 @@ ImageDataHostObject readImageDataHOFromFile(const std::u16string& path) {
 }
 
 ImageDataHostObject readImageDataHOFromMemory(const std::uint8_t* data, size_t length) {
-  if (length > static_cast<size_t>(INT32_MAX)) {
-    throw zel::Error("An ArrayBuffer of " + std::to_string(length) + " bytes is too long for a Java array");
-  }
   const ImageManagerCall call = imageManager();
-  LocalRef<jbyteArray> bytes = call.jni().newByteArray(data, static_cast<jsize>(length));
+  LocalRef<jbyteArray> bytes = call.jni().newByteArray(data, length);
   return callImage(call, ImageManagerModule::kReadFromMemory, bytes.get());
 }
 
