@@ -24,7 +24,7 @@ if (!quad || !points) {
   const photo = lmr_getOriginalImage(result.originalImageHashId);
   if (!photo) throw new Error(`the router no longer holds the photo of ${input}`);
   // Magenta (ARGB as a signed 32-bit number): it shows on a white page and on the desk around it.
-  const outlined = imageDrawer_drawOnImage(asColour(photo), [quad.location], 0xffe000e0 | 0, 5);
+  const outlined = imageDrawer_drawOnImage(asColour(photo), [quad.location], 0xffe000e0, 5);
   photo.release();
   const deskewed = getCurrentDeskewedImages()[0];
   const enhanced = getCurrentEnhancedImages()[0];

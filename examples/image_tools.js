@@ -57,7 +57,7 @@ try {
 
 // Drawing and processing: each result is a new image host object; the input is unchanged.
 const quad = {points: [{x: 0, y: 0}, {x: 3, y: 0}, {x: 3, y: 1}, {x: 0, y: 1}]};
-show('imageDrawer_drawOnImage:', imageDrawer_drawOnImage(rgb, [quad], 0xff000000 | 0, 1));
+show('imageDrawer_drawOnImage:', imageDrawer_drawOnImage(rgb, [quad], 0xff000000, 1));
 show('imageProcessor_cropImage:',
      imageProcessor_cropImage(rgb, {left: 1, top: 0, right: 3, bottom: 2, measuredInPercentage: false}));
 show('imageProcessor_cropAndDeskewImage:', imageProcessor_cropAndDeskewImage(rgb, quad, 2, 1, 0));

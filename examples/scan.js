@@ -46,7 +46,7 @@ const image = lmr_getOriginalImage(result.originalImageHashId);
 if (!image) throw new Error(`the router no longer holds the image of ${input}`);
 // The colour is ARGB as a signed 32-bit number (the library saturates larger numbers): opaque green.
 const outlines = barcodes.map((b) => b.location).filter((location) => location.points !== undefined);
-const annotated = imageDrawer_drawOnImage(image.format === 0 ? toRgba(image) : image, outlines, 0xff00c040 | 0, 3);
+const annotated = imageDrawer_drawOnImage(image.format === 0 ? toRgba(image) : image, outlines, 0xff00c040, 3);
 image.release();
 imageIO_saveToFile(annotated, output, true);
 annotated.release();

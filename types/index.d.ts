@@ -486,7 +486,7 @@ declare global {
   // Processing and drawing: each returns a new image (the input is unchanged), the caller's to `release()`. Those
   // returning `| undefined` give undefined when Java gives an image without bytes.
 
-  /** The image with the quadrilaterals' outlines drawn in `color` (ARGB, as a signed 32-bit number: `0xff00c040 | 0`), `thickness` pixels wide. */
+  /** The image with the quadrilaterals' outlines drawn in `color` (ARGB as `0xAARRGGBB`: `0xff00c040`, its signed form `0xff00c040 | 0` and React Native's processed colours all mean the same colour; the number is taken modulo 2^32, as JS `| 0` does, and NaN or Infinity gives 0), `thickness` pixels wide. */
   function imageDrawer_drawOnImage(
     image: ImageInput,
     quads: QuadrilateralInput[],

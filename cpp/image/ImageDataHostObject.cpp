@@ -3,6 +3,7 @@
 #include <android/log.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -49,7 +50,38 @@ class OwnedBytes final : public ImageBytes {
   size_t size_;
 };
 
-// A JS ArrayBuffer whose bytes the image borrows. It is read as it is at each use; a detached one has no bytes.
+// Whether an ArrayBuffer is detached, asked of the built-in "detached" getter the runtime had when it first used the
+// library (a script may replace the prototype's later). An engine without that getter cannot detach an ArrayBuffer.
+class DetachedTest {
+ public:
+  explicit DetachedTest(jsi::Runtime& rt) {
+    const jsi::Value arrayBuffer = rt.global().getProperty(rt, "ArrayBuffer");
+    if (!arrayBuffer.isObject()) return;
+    const jsi::Value prototype = arrayBuffer.getObject(rt).getProperty(rt, "prototype");
+    if (!prototype.isObject()) return;
+    const jsi::Value descriptor = rt.global()
+                                      .getPropertyAsObject(rt, "Object")
+                                      .getPropertyAsFunction(rt, "getOwnPropertyDescriptor")
+                                      .call(rt, prototype, "detached");
+    if (!descriptor.isObject()) return;
+    jsi::Value getter = descriptor.getObject(rt).getProperty(rt, "get");
+    if (getter.isObject() && getter.getObject(rt).isFunction(rt)) getter_ = getter.getObject(rt).getFunction(rt);
+  }
+  bool operator()(jsi::Runtime& rt, const jsi::ArrayBuffer& buffer) const {
+    return getter_ && getter_->callWithThis(rt, buffer).getBool();
+  }
+
+ private:
+  std::optional<jsi::Function> getter_;
+};
+
+const zel::RuntimeData<DetachedTest> kDetachedTests;
+
+// Where a span of 0 bytes points when its ArrayBuffer has no data pointer: "no bytes" is a null pointer.
+std::uint8_t noByte;
+
+// A JS ArrayBuffer whose bytes the image borrows. It is read as it is at each use; a detached one has no bytes, an
+// empty one 0 bytes, also where the engine gives it no data pointer (Hermes).
 class BorrowedArrayBuffer final : public ImageBytes {
  public:
   BorrowedArrayBuffer(jsi::Runtime& rt, jsi::ArrayBuffer arrayBuffer)
@@ -57,7 +89,9 @@ class BorrowedArrayBuffer final : public ImageBytes {
   ByteSpan span() const override {
     const jsi::ArrayBuffer& buffer = arrayBuffer_.get();
     std::uint8_t* data = buffer.data(rt_);
-    return data != nullptr ? ByteSpan{data, buffer.size(rt_)} : ByteSpan{};
+    if (data != nullptr) return ByteSpan{data, buffer.size(rt_)};
+    if (buffer.size(rt_) == 0 && !kDetachedTests.of(rt_)(rt_, buffer)) return ByteSpan{&noByte, 0};
+    return ByteSpan{};
   }
   jsi::Value arrayBuffer(jsi::Runtime& rt, const std::shared_ptr<ImageBytes>&) override {
     return jsi::Value(rt, arrayBuffer_.get());

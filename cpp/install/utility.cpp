@@ -175,7 +175,7 @@ jsi::Value drawOnImageBody(jsi::Runtime& rt, const zel::Args& args) {
   ImageDataHostObject image = zel::image::argument(args, 0);
   const zel::ArgPlace quadsPlace = args.place(1, "quadrilaterals");
   jsi::Array quads = args.array(1, "quadrilaterals");
-  int color = args.int32(2, "color");
+  int color = args.argb(2, "color");
   int thickness = args.int32(3, "thickness");
   return drawOnImage(quadsPlace, image, quads, color, thickness).toJsObject(rt);
 }

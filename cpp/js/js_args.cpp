@@ -104,6 +104,10 @@ std::int32_t Args::int32(size_t index, const char* what) const {
   return toInt32(place(index, what).number(value(index, what)));
 }
 
+std::int32_t Args::argb(size_t index, const char* what) const {
+  return jsToInt32(place(index, what).number(value(index, what)));
+}
+
 float Args::float32(size_t index, const char* what) const {
   return toFloat(place(index, what).number(value(index, what)));
 }

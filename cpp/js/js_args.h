@@ -78,6 +78,7 @@ class Args {
   // The string's UTF-16 code units, exactly as JS holds them.
   std::u16string string(size_t index, const char* what) const;
   std::int32_t int32(size_t index, const char* what) const;  // the number rule: truncation, saturation, NaN gives 0
+  std::int32_t argb(size_t index, const char* what) const;   // an ARGB colour: JS ToInt32 (modulo 2^32)
   float float32(size_t index, const char* what) const;       // rounded to the nearest float
   bool boolean(size_t index, const char* what) const;
   facebook::jsi::ArrayBuffer arrayBuffer(size_t index, const char* what) const;

@@ -15,6 +15,16 @@ constexpr std::int32_t toInt32(double value) {
   return static_cast<std::int32_t>(value);
 }
 
+// JS ToInt32: truncates toward zero, then wraps modulo 2^32 into the int32 range; NaN and the infinities give 0. How
+// an ARGB colour is read, which JS writes alike as an unsigned 0xAARRGGBB literal and as a signed 32-bit number.
+inline std::int32_t jsToInt32(double value) {
+  if (!std::isfinite(value)) return 0;
+  constexpr double kTwoTo32 = 4294967296.0;
+  const double wrapped = std::fmod(std::trunc(value), kTwoTo32);  // exact, within (-2^32, 2^32)
+  const auto bits = static_cast<std::uint32_t>(wrapped < 0 ? wrapped + kTwoTo32 : wrapped);
+  return static_cast<std::int32_t>(bits);  // modulo 2^32
+}
+
 // Rounds to the nearest float; magnitudes beyond the float range become infinities, as IEEE rounding gives them.
 inline float toFloat(double value) {
   constexpr double kMax = std::numeric_limits<float>::max();

@@ -176,5 +176,55 @@ TEST_F(AllFunctions, WrongKindsSayWhereAndCallNoJava) {
   )");
 }
 
+// An image or file of 0 bytes reaches Java as a 0-length array on every engine, however JS made its empty
+// ArrayBuffer (an engine may give an empty one no data pointer), and never as null; an image of 0 bytes that comes
+// back from Java is an image of 0 bytes in JS.
+TEST_F(AllFunctions, EmptyBytesReachJavaAsEmptyArrays) {
+  eval(kFunctions);
+  eval(R"(
+    const numbers = {width: 0, height: 0, stride: 0, format: 0, orientation: 0};
+    const hostWith = (buffer) => {
+      java.returns('getImage', 'image', 0, 0, 0, 0, 0, '');
+      const image = isaGetImageData('adapter');
+      if (buffer !== undefined) image.buffer = buffer;
+      return image;
+    };
+    const empties = [
+      // [what, a JS value with no bytes: an ArrayBuffer for the functions that take file bytes, else an image]
+      ['new ArrayBuffer(0)', () => new ArrayBuffer(0)],
+      ['an emptied slice', () => new ArrayBuffer(4).slice(4)],
+      ["an empty array's buffer", () => new Uint8Array(0).buffer],
+      ['an image host object of 0 bytes', () => hostWith(undefined)],
+      ['an image host object given an empty buffer', () => hostWith(new ArrayBuffer(0))],
+    ];
+    const asImage = (value) => value instanceof ArrayBuffer ? {...numbers, buffer: value} : value;
+    let checked = 0;
+    for (const [name, args, method] of functions) {
+      if (method === null) continue;
+      args.forEach((arg, at) => {
+        const takesImage = arg !== null && typeof arg === 'object' && 'buffer' in arg;
+        if (!takesImage && !(arg instanceof ArrayBuffer)) return;
+        for (const [what, make] of empties) {
+          const value = make();
+          if (!takesImage && !(value instanceof ArrayBuffer)) continue;
+          const given = args.slice();
+          given[at] = takesImage ? asImage(value) : value;
+          java.returnsNull(method);
+          globalThis[name](...given);
+          const calls = java.calls(method);
+          // Java's parameters need not be in the JS order: the image is the one with bytes, file bytes the array.
+          const received = calls[calls.length - 1].find((p) => takesImage ? p !== null && 'bytes' in Object(p)
+                                                                          : Array.isArray(p) || p === null);
+          assertEq(takesImage ? received.bytes : received, [], name + ', ' + what);
+          checked++;
+        }
+      });
+    }
+    assertEq(checked, 14 * 5 + 2 * 3);  // 14 functions take an image, 2 take file bytes
+    const back = hostWith(undefined);
+    assertEq([back.bufferSize, back.buffer.byteLength], [0, 0]);
+  )");
+}
+
 }  // namespace
 }  // namespace zel::test

@@ -69,6 +69,28 @@ TEST_F(ImageManager, ProcessingPassesEachArgumentToItsOwnMethod) {
   )");
 }
 
+// A colour is ARGB as JS writes it: an unsigned 0xAARRGGBB literal, the same number made signed by `| 0`, and
+// React Native's signed colour all mean one colour, converted as JS ToInt32 does (modulo 2^32); the thickness keeps
+// the number rule.
+TEST_F(ImageManager, ColoursAreConvertedAsJsToInt32) {
+  eval(R"(
+    const green = -16728000;  // 0xff00c040 as a signed 32-bit number
+    const cases = [
+      // [colour, what Java receives]
+      [0xff00c040, green], [0xff00c040 | 0, green], [green, green], [0xff00c040 + 2 ** 32, green],
+      [0xff00c040 - 2 ** 33, green], [0xffffffff, -1], [0x80000000, -2147483648], [0x7fffffff, 2147483647],
+      [2 ** 32, 0], [0x00c040, 0x00c040], [-0x80000001, 0x7fffffff], [1.9, 1], [-1.9, -1], [4294967295.5, -1],
+      [NaN, 0], [Infinity, 0], [-Infinity, 0], [-0, 0], [2 ** 80, 0],
+    ];
+    for (const [colour, received] of cases) {
+      java.reset();
+      java.returnsNull('drawOnImageCalledInJsi');
+      imageDrawer_drawOnImage(plainImage(), [], colour, 0xff00c040);
+      assertEq(java.calls('drawOnImageCalledInJsi'), [[plainImageInJava, [], received, 2147483647]], show(colour));
+    }
+  )");
+}
+
 // A location taken from a captured result, with its derived properties, goes back to Java as its points.
 TEST_F(ImageManager, CapturedLocationGoesBackAsItsPoints) {
   eval(R"(
