@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "image/ImageDataHostObject.h"
+#include "image/image.h"
 
 namespace zel::image {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "image/crossing.h"
+#include "image/ImageDataHostObject.h"
 #include "jni/java_env.h"
 #include "jni/java_names.h"
 #include "jni/text.h"
@@ -40,36 +40,46 @@ class AdapterCall : public zel::JavaCall<ImageSourceAdapter> {
 
 }  // namespace
 
-void addImageToBuffer(ImageDataHostObject& image, const std::u16string& adapterName) {
+void addImageToBuffer(const zel::image::Image& image, const std::u16string& adapterName) {
   const AdapterCall call(adapterName);
   if (call.receiver() == nullptr) return;
   LocalRef<jobject> jImage = zel::image::getJImageDataFromHO(call.env(), image);
   call.call<void>(ImageSourceAdapter::kAddImageToBuffer, jImage.get());
 }
 
-ImageDataHostObject getImage(const std::u16string& adapterName) {
+zel::image::Image getImage(const std::u16string& adapterName) {
   const AdapterCall call(adapterName);
-  if (call.receiver() == nullptr) return ImageDataHostObject();
+  if (call.receiver() == nullptr) return zel::image::Image{};
   LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(ImageSourceAdapter::kGetImage);
-  return zel::image::nativeImage(call.env(), jImage.get());
+  return zel::image::getHOFromJImageData(call.env(), jImage.get());
+}
+
+jsi::Value imageDataHOToBase64(const zel::image::Image& image, jsi::Runtime& rt) {
+  using java::ImageUtil;
+  zel::JavaEnv scope;
+  const zel::Jni& jni = scope.jni();
+  const zel::ClassRef<ImageUtil> util = jni.lookUp<ImageUtil>();
+  LocalRef<jobject> jImage = zel::image::getJImageDataFromHO(scope.env(), image);
+  LocalRef<jobject> text = jni.callStatic(util.get(), util.method(ImageUtil::kImageData2base64), jImage.get());
+  return zel::jStringToJsString(rt, scope.env(), static_cast<jstring>(text.get()));
 }
 
 namespace {
 
 jsi::Value imageDataToBase64Body(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 0);
+  zel::image::Image image = zel::image::argument(args, 0);
   return imageDataHOToBase64(image, rt);
 }
 
 jsi::Value addImageToBufferBody(jsi::Runtime&, const zel::Args& args) {
   std::u16string adapterName = args.string(0, "adapter name");
-  ImageDataHostObject image = zel::image::argument(args, 1);
+  zel::image::Image image = zel::image::argument(args, 1);
   addImageToBuffer(image, adapterName);
   return jsi::Value::undefined();
 }
 
 jsi::Value getImageDataBody(jsi::Runtime& rt, const zel::Args& args) {
-  return getImage(args.string(0, "adapter name")).toJsObject(rt);
+  return ImageDataHostObject::toJsObject(rt, getImage(args.string(0, "adapter name")));
 }
 
 // The module's functions, in the order they are installed.
