@@ -26,6 +26,7 @@ constexpr const char* kLogTag = "Norvantic RN JNI";
 constexpr const char* kListedAfterNumbers[] = {"buffer", "release"};
 
 std::int32_t* numberField(Image& image, const std::string& name) {
+  // Compared as views: a name of another length is passed over without reading it.
   for (const zel::image::ImageNumber& number : zel::image::kImageNumbers) {
     if (name == number.name) return &(image.*number.field);
   }
@@ -66,7 +67,7 @@ Image ImageDataHostObject::getHOFromObject(const zel::ArgPlace& place, const jsi
     return held->image_;
   }
   const zel::image::PlainImage read = zel::image::PlainImageReader::of(rt).read(rt, object);
-  if (read.wrong >= 0) place.property(zel::image::kImageNumbers[read.wrong].name).number(read.value);  // raises
+  if (read.wrong >= 0) place.property(zel::image::kImageNumbers[read.wrong].name.data()).number(read.value);  // raises
   Image image;
   for (size_t i = 0; i < zel::image::kNumberCount; ++i) {
     if (read.present & zel::image::presentBit(i)) {
@@ -136,7 +137,7 @@ std::vector<jsi::PropNameID> ImageDataHostObject::getPropertyNames(jsi::Runtime&
   std::vector<jsi::PropNameID> names;
   names.reserve(std::size(zel::image::kImageNumbers) + std::size(kListedAfterNumbers));
   for (const zel::image::ImageNumber& number : zel::image::kImageNumbers) {
-    names.push_back(jsi::PropNameID::forAscii(rt, number.name));
+    names.push_back(jsi::PropNameID::forAscii(rt, number.name.data(), number.name.size()));
   }
   for (const char* name : kListedAfterNumbers) names.push_back(jsi::PropNameID::forAscii(rt, name));
   return names;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "jni/java_names.h"
 #include "jni/jni_calls.h"
@@ -66,7 +67,7 @@ class Image {
 
 // One of an image's five numbers: its JS property, its field here and its field in the Java ImageData.
 struct ImageNumber {
-  const char* name;
+  std::string_view name;  // of a literal: NUL-terminated
   std::int32_t Image::*field;
   std::size_t javaField;  // in java::ImageData's members
 };
