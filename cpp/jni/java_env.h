@@ -79,7 +79,7 @@ class JavaCall {
   // The receiver (borrowed), or null when there is none.
   jobject receiver() const { return receiver_.object.get(); }
 
-  // Calls method `m` of C::kMembers on the receiver with `args`; R as for Jni::call.
+  // Calls method `m` of C::kMembers on the receiver, which must be there, with `args`; R as for Jni::call.
   template <typename R, typename... A>
   R call(std::size_t m, A... args) const {
     return jni().template call<R>(receiver(), receiver_.cls->method(m), args...);
