@@ -7,7 +7,7 @@
 // 100-barcode result, as a JS string), and the bare steps of three more calls: benchBareUnknownAdapter (an adapter
 // looked up by a kept Java string, the empty image as a host object), benchBareBase64 (a plain image's properties
 // read by JSI, a Java image made and converted, the text made a JS string) and benchBareReleaseHolder (a host object
-// whose "release" is a function made once).
+// whose "release" is a function made once). benchZel is the package's JS entry's exports.
 (() => {
   const cases = {};
   let sink;  // the last result of a loop, so that no call is idle work
@@ -127,6 +127,14 @@
       for (let i = 0; i < n; i++) sink = isaGetImageData('unknown-name');
     },
   };
+  // As an app's compiled `import { isaGetImageData } from 'react-native-zel'` calls it: the module's property read
+  // at each call.
+  const zel = benchZel;
+  cases.isaUnknownImported = {
+    run(n) {
+      for (let i = 0; i < n; i++) sink = (0, zel.isaGetImageData)('unknown-name');
+    },
+  };
   cases.emptyWithName = {
     run(n) {
       for (let i = 0; i < n; i++) sink = benchEmpty('unknown-name');
@@ -210,7 +218,8 @@
                                                     a.qrCodeDetails.codewords.length === 44 &&
                                                     b.qrCodeDetails.codewords.length === 44);
   check('3,000 mixed items', captureImageData(tiny, 'mixed3000').items.length === 3000);
-  check('unknown adapter', isaGetImageData('unknown-name').width === 0);
+  check('unknown adapter', isaGetImageData('unknown-name').width === 0 &&
+                              zel.isaGetImageData('unknown-name').width === 0);
   check('base64 of no image', imageDataToBase64(noImage) === '' && benchBareBase64(noImage) === '');
   check('bare unknown adapter', benchBareUnknownAdapter('unknown-name') !== undefined);
   check('one release function per image', typeof readImage.release === 'function' &&

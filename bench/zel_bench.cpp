@@ -384,6 +384,8 @@ std::vector<Figure> figures() {
        "one JS object literal of the value", Goal::kNone, 0, "capture"},
       {"isaGetImageData('unknown-name')", "isaUnknown", "bareUnknownAdapter", "its JNI and JSI steps, bare",
        Goal::kRatioAtMost, 1.25, "call"},
+      {"isaGetImageData('unknown-name') imported, vs the global", "isaUnknownImported", "isaUnknown",
+       "the same call of the global", Goal::kRatioAtMost, 1.05, "call"},
       {"imageDataToBase64({width: 0})", "base64NoImage", "bareBase64NoImage", "its JNI and JSI steps, bare",
        Goal::kRatioAtMost, 1.25, "call"},
       {"img.release read", "releaseRead", "bareReleaseRead", "a kept function from a host object, bare",
@@ -559,6 +561,20 @@ int mergeRuns(const std::vector<std::string>& runs) {
   return 0;
 }
 
+// The package's JS entry run as the CommonJS module it is, its exports the global benchZel: the cases call its
+// functions as an app's compiled imports do.
+void installEntry(jsi::Runtime& rt) {
+  jsi::Function load = rt.evaluateJavaScript(std::make_shared<jsi::StringBuffer>("(function (module, exports) {\n" +
+                                                                                 readFile(ZEL_ENTRY_JS) + "\n})"),
+                                             ZEL_ENTRY_JS)
+                           .asObject(rt)
+                           .asFunction(rt);
+  jsi::Object module(rt);
+  module.setProperty(rt, "exports", jsi::Object(rt));
+  load.call(rt, module, module.getProperty(rt, "exports"));
+  rt.global().setProperty(rt, "benchZel", module.getProperty(rt, "exports"));
+}
+
 // The runtime with the library installed by the bench's modules, the fixtures built and the floors added.
 class Session {
  public:
@@ -582,6 +598,7 @@ class Session {
     floors_ = std::make_unique<Floors>(vm, env, modules_.back().get());
     floors_->install(*runtime_);
 
+    installEntry(*runtime_);
     jsi::Value cases = runtime_->evaluateJavaScript(std::make_shared<jsi::StringBuffer>(readFile(ZEL_BENCH_CASES_JS)),
                                                     ZEL_BENCH_CASES_JS);
     cases_ = std::make_unique<jsi::Object>(cases.asObject(*runtime_));

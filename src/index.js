@@ -1,7 +1,9 @@
 'use strict';
-// The package's JS entry: named values for what the library's functions take and return, and a check that the
-// functions are there. The functions themselves are globals that librn_zel installs into the JS runtime when the
-// package's Java modules start; this package's declarations (types/index.d.ts) type them.
+// The package's JS entry: the library's 23 functions by name, named values for what they take and return, a check
+// that the functions are there, and a JSON replacer for their results. The functions themselves are globals that
+// librn_zel installs into the JS runtime when the package's Java modules start; each export here calls its global.
+// This package's declarations (types/index.d.ts) type them. The file runs on Hermes and JavaScriptCore as it is:
+// CommonJS, no classes, no async functions, no closures made in a loop.
 
 const freeze = Object.freeze;
 
@@ -70,40 +72,107 @@ f.BF_ALL = f.BF_ONED | f.BF_DATABAR | f.BF_DATABAR_EXPANDED | f.BF_PDF417 | f.BF
   f.BF_AZTEC;
 const EnumBarcodeFormat = freeze(barcodeFlags);
 
-// The library's functions, by the module of the Java half that installs them.
-const globalFunctions = freeze([
-  // image source adapter
-  'imageDataToBase64',
-  'isaAddImageToBuffer',
-  'isaGetImageData',
-  // router
-  'captureImageData',
-  'lmr_getOriginalImage',
-  'getCurrentDeskewedImages',
-  'getCurrentEnhancedImages',
-  'captureFile',
-  'captureFileBytes',
-  // editor view
-  'editorView_setOriginalImage',
-  // image manager
-  'imageIO_saveToFile',
-  'imageIO_readFromFile',
-  'imageIO_readFromMemory',
-  'imageIO_saveToMemory',
-  'imageDrawer_drawOnImage',
-  'imageProcessor_cropImage',
-  'imageProcessor_cropAndDeskewImage',
-  'imageProcessor_adjustBrightness',
-  'imageProcessor_adjustContrast',
-  'imageProcessor_filterImage',
-  'imageProcessor_convertToGray',
-  'imageProcessor_convertToBinaryGlobal',
-  'imageProcessor_convertToBinaryLocal',
-]);
+// The library's functions. An export looks the global of its name up at each call until it finds a function: it
+// calls it with the arguments it was given, as many as were given (the library words the errors of a missing
+// argument by the count given), and from then on the export is that function itself, so that an import (which
+// bundlers compile to a read of the export at each call) costs one property read over calling the global. The
+// library never replaces a global it has installed. The export is not replaced where it no longer holds the first
+// function (a test's spy) or cannot be (frozen exports); it then keeps looking the global up. The global object is
+// read once here, and nothing here reads a property of Function.prototype or Reflect at a call, so scripts that
+// patch them, or freeze the global object, change nothing.
+const root = globalThis;
+const apply = Reflect.apply;
+const setProperty = Reflect.set;
+const names = [];
+
+// The Error of a call before the library is there: no global of the name, or one a script set before the install,
+// which leaves a name that is taken alone.
+function notInstalled(name, installer, found) {
+  if (found === undefined) {
+    return new Error(name + ': the library is not installed in this JS runtime: the Java half has not called ' +
+                     'nativeInstall on its ' + installer + ' module for this runtime (on the JS thread, once for ' +
+                     'each runtime, again after a reload)');
+  }
+  return new Error(name + ': globalThis.' + name + ' is ' + (found === null ? 'null' : 'a ' + typeof found) +
+                   ", not the library's function: a script set it before the " + installer + ' module called ' +
+                   'nativeInstall, which leaves a name that is taken alone');
+}
+
+// The export of the global function `name`, of `length` parameters, installed by the Java half's `installer` module.
+function exported(name, length, installer) {
+  names.push(name);
+  const holder = module.exports;
+  const call = function () {
+    const fn = root[name];
+    if (typeof fn !== 'function') throw notInstalled(name, installer, fn);
+    if (holder[name] === call) setProperty(holder, name, fn);
+    switch (arguments.length) {
+      case 0:
+        return fn();
+      case 1:
+        return fn(arguments[0]);
+      case 2:
+        return fn(arguments[0], arguments[1]);
+      case 3:
+        return fn(arguments[0], arguments[1], arguments[2]);
+      case 4:
+        return fn(arguments[0], arguments[1], arguments[2], arguments[3]);
+      case 5:
+        return fn(arguments[0], arguments[1], arguments[2], arguments[3], arguments[4]);
+      default:
+        return apply(fn, undefined, arguments);
+    }
+  };
+  Object.defineProperty(call, 'name', {value: name});
+  Object.defineProperty(call, 'length', {value: length});
+  return call;
+}
+
+// The values, then the functions by the module of the Java half that installs them, each as `module.exports.NAME =`
+// so that Node's ES module view of this file names it too.
+module.exports = {
+  EnumCapturedResultItemType,
+  EnumImagePixelFormat,
+  EnumImageFileFormat,
+  EnumFilterType,
+  EnumBarcodeFormat,
+};
+
+module.exports.imageDataToBase64 = exported('imageDataToBase64', 1, 'image source adapter');
+module.exports.isaAddImageToBuffer = exported('isaAddImageToBuffer', 2, 'image source adapter');
+module.exports.isaGetImageData = exported('isaGetImageData', 1, 'image source adapter');
+
+module.exports.captureImageData = exported('captureImageData', 2, 'router');
+module.exports.lmr_getOriginalImage = exported('lmr_getOriginalImage', 1, 'router');
+module.exports.getCurrentDeskewedImages = exported('getCurrentDeskewedImages', 0, 'router');
+module.exports.getCurrentEnhancedImages = exported('getCurrentEnhancedImages', 0, 'router');
+module.exports.captureFile = exported('captureFile', 2, 'router');
+module.exports.captureFileBytes = exported('captureFileBytes', 2, 'router');
+
+module.exports.editorView_setOriginalImage = exported('editorView_setOriginalImage', 2, 'editor view');
+
+module.exports.imageIO_saveToFile = exported('imageIO_saveToFile', 3, 'image manager');
+module.exports.imageIO_readFromFile = exported('imageIO_readFromFile', 1, 'image manager');
+module.exports.imageIO_readFromMemory = exported('imageIO_readFromMemory', 1, 'image manager');
+module.exports.imageIO_saveToMemory = exported('imageIO_saveToMemory', 2, 'image manager');
+module.exports.imageDrawer_drawOnImage = exported('imageDrawer_drawOnImage', 4, 'image manager');
+module.exports.imageProcessor_cropImage = exported('imageProcessor_cropImage', 2, 'image manager');
+module.exports.imageProcessor_cropAndDeskewImage = exported('imageProcessor_cropAndDeskewImage', 5, 'image manager');
+module.exports.imageProcessor_adjustBrightness = exported('imageProcessor_adjustBrightness', 2, 'image manager');
+module.exports.imageProcessor_adjustContrast = exported('imageProcessor_adjustContrast', 2, 'image manager');
+module.exports.imageProcessor_filterImage = exported('imageProcessor_filterImage', 2, 'image manager');
+module.exports.imageProcessor_convertToGray = exported('imageProcessor_convertToGray', 4, 'image manager');
+module.exports.imageProcessor_convertToBinaryGlobal =
+  exported('imageProcessor_convertToBinaryGlobal', 3, 'image manager');
+module.exports.imageProcessor_convertToBinaryLocal =
+  exported('imageProcessor_convertToBinaryLocal', 4, 'image manager');
+
+/** The names of the library's global functions, in the order the Java half installs them. */
+const globalFunctions = freeze(names);
 
 /** The names of the library's global functions that this JS runtime does not have (yet): [] once all are there. */
 function missingGlobals() {
-  return globalFunctions.filter((name) => typeof globalThis[name] !== 'function');
+  return globalFunctions.filter((name) => typeof root[name] !== 'function');
 }
 
 /** Whether all of the library's global functions are installed in this JS runtime. */
@@ -111,13 +180,26 @@ function isInstalled() {
   return missingGlobals().length === 0;
 }
 
-module.exports = {
-  EnumCapturedResultItemType,
-  EnumImagePixelFormat,
-  EnumImageFileFormat,
-  EnumFilterType,
-  EnumBarcodeFormat,
-  globalFunctions,
-  missingGlobals,
-  isInstalled,
-};
+// An image host object: it has release() and bufferSize, which a plain image lacks.
+const isImage = (value) => typeof value === 'object' && value !== null && typeof value.release === 'function' &&
+  typeof value.bufferSize === 'number';
+
+/**
+ * A replacer for JSON.stringify that makes the library's values JSON: `JSON.stringify(result, jsonReplacer)`. A
+ * bigint (a barcode's format) becomes its decimal text, which `BigInt(text)` turns back into the same value; an image
+ * host object becomes {width, height, stride, format, orientation, bufferSize}, without its pixels. Everything else
+ * is left as JSON.stringify has it.
+ */
+function jsonReplacer(key, value) {
+  if (typeof value === 'bigint') return String(value);
+  if (isImage(value)) {
+    return {width: value.width, height: value.height, stride: value.stride, format: value.format,
+            orientation: value.orientation, bufferSize: value.bufferSize};
+  }
+  return value;
+}
+
+module.exports.globalFunctions = globalFunctions;
+module.exports.missingGlobals = missingGlobals;
+module.exports.isInstalled = isInstalled;
+module.exports.jsonReplacer = jsonReplacer;

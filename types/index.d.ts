@@ -1,9 +1,10 @@
 // The JS API of librn_zel: the 23 global functions the library installs into the app's JS runtime, the values they
 // take and the values they return (every property in the order the library sets it), and the package's JS entry:
-// named values for the closed sets and a check that the functions are installed.
+// the 23 functions by name, named values for the closed sets, a check that the functions are installed and a JSON
+// replacer for their results.
 //
-// An app that imports the package (`import { EnumCapturedResultItemType, isInstalled } from "react-native-zel"`, or
-// `import type { CapturedResult } from "react-native-zel"`) gets the globals' declarations with it. A script outside
+// An app that imports the package (`import { captureImageData, EnumCapturedResultItemType } from "react-native-zel"`,
+// or `import type { CapturedResult } from "react-native-zel"`) gets the globals' declarations with it. A script outside
 // a module system includes this file in its TypeScript program (tsconfig "files"/"include", or
 // `/// <reference path=".../types/index.d.ts" />`).
 //
@@ -87,8 +88,10 @@ export declare const EnumBarcodeFormat: {
   readonly BF_ONED: 0x1ffn;
   readonly BF_ALL: 0x31e0001ffn;
 };
+/** One barcode format flag (or `BF_ONED`, `BF_ALL`); a set of formats ORed together is a plain `bigint`. */
+export type EnumBarcodeFormat = (typeof EnumBarcodeFormat)[keyof typeof EnumBarcodeFormat];
 
-/** The names of the library's 23 global functions. */
+/** The names of the library's 23 global functions, in the order the Java half installs them. */
 export declare const globalFunctions: readonly string[];
 
 /**
@@ -99,6 +102,47 @@ export declare function missingGlobals(): string[];
 
 /** Whether all of the library's global functions are installed in this JS runtime. */
 export declare function isInstalled(): boolean;
+
+/**
+ * A replacer for `JSON.stringify` that makes the library's values JSON, for logs, state stores and navigation
+ * parameters: `JSON.stringify(result, jsonReplacer)` (without it, a result with a barcode throws a TypeError, as any
+ * `bigint` does). A `bigint` (a barcode's `format`) becomes its decimal text, exactly: `BigInt(text)` gives the same
+ * value back. An image host object becomes `{width, height, stride, format, orientation, bufferSize}`, without its
+ * pixels (`imageDataToBase64` gives those); without the replacer it gives its five numbers and `"buffer": {}`.
+ * Everything else is left as `JSON.stringify` has it. A JSON-safe copy of a result:
+ * `JSON.parse(JSON.stringify(result, jsonReplacer))`.
+ */
+export declare function jsonReplacer(this: unknown, key: string, value: unknown): unknown;
+
+// The 23 functions, by name: `import { captureImageData } from "react-native-zel"`. Each has the type of the global
+// of its name (declared below, with what it does) and calls that global, looked up at the call: before the Java half
+// has installed the library in this JS runtime (its modules' `nativeInstall`), a call throws an Error that names the
+// function and the module that has not installed it. The first call that finds the global makes the export that
+// function itself.
+
+export declare const imageDataToBase64: typeof globalThis.imageDataToBase64;
+export declare const isaAddImageToBuffer: typeof globalThis.isaAddImageToBuffer;
+export declare const isaGetImageData: typeof globalThis.isaGetImageData;
+export declare const captureImageData: typeof globalThis.captureImageData;
+export declare const lmr_getOriginalImage: typeof globalThis.lmr_getOriginalImage;
+export declare const getCurrentDeskewedImages: typeof globalThis.getCurrentDeskewedImages;
+export declare const getCurrentEnhancedImages: typeof globalThis.getCurrentEnhancedImages;
+export declare const captureFile: typeof globalThis.captureFile;
+export declare const captureFileBytes: typeof globalThis.captureFileBytes;
+export declare const editorView_setOriginalImage: typeof globalThis.editorView_setOriginalImage;
+export declare const imageIO_saveToFile: typeof globalThis.imageIO_saveToFile;
+export declare const imageIO_readFromFile: typeof globalThis.imageIO_readFromFile;
+export declare const imageIO_readFromMemory: typeof globalThis.imageIO_readFromMemory;
+export declare const imageIO_saveToMemory: typeof globalThis.imageIO_saveToMemory;
+export declare const imageDrawer_drawOnImage: typeof globalThis.imageDrawer_drawOnImage;
+export declare const imageProcessor_cropImage: typeof globalThis.imageProcessor_cropImage;
+export declare const imageProcessor_cropAndDeskewImage: typeof globalThis.imageProcessor_cropAndDeskewImage;
+export declare const imageProcessor_adjustBrightness: typeof globalThis.imageProcessor_adjustBrightness;
+export declare const imageProcessor_adjustContrast: typeof globalThis.imageProcessor_adjustContrast;
+export declare const imageProcessor_filterImage: typeof globalThis.imageProcessor_filterImage;
+export declare const imageProcessor_convertToGray: typeof globalThis.imageProcessor_convertToGray;
+export declare const imageProcessor_convertToBinaryGlobal: typeof globalThis.imageProcessor_convertToBinaryGlobal;
+export declare const imageProcessor_convertToBinaryLocal: typeof globalThis.imageProcessor_convertToBinaryLocal;
 
 // ---- images ----
 
@@ -284,7 +328,7 @@ export interface DataMatrixDetails {
 /** A barcode (type 2). At most one of the five details properties is present: the one of its symbology family. */
 export interface BarcodeResultItem extends CapturedItemHeader {
   type: typeof EnumCapturedResultItemType.CRIT_BARCODE;
-  /** The format flag, a 64-bit value: one of `EnumBarcodeFormat`. */
+  /** The format flag, a 64-bit value: one of `EnumBarcodeFormat`. `JSON.stringify` needs `jsonReplacer` for it. */
   format: bigint;
   /** The format's name, e.g. "QR_CODE". */
   formatString: string;

@@ -46,7 +46,8 @@ done
   const manifest = require.resolve("react-native-zel/package.json");
   if (require(path.join(path.dirname(manifest), require(manifest).main)) !== zel) throw new Error("main is not the entry");
 ' && node --input-type=module -e '
-  import { isInstalled, EnumBarcodeFormat } from "react-native-zel";
-  if (isInstalled() || typeof EnumBarcodeFormat.BF_QR_CODE !== "bigint") throw new Error("the ES module view differs");
+  import { captureImageData, isInstalled, jsonReplacer, EnumBarcodeFormat } from "react-native-zel";
+  if (isInstalled() || typeof EnumBarcodeFormat.BF_QR_CODE !== "bigint" || typeof captureImageData !== "function" ||
+      JSON.stringify([1n], jsonReplacer) !== "[\"1\"]") throw new Error("the ES module view differs");
 ') || fail "Node does not load the installed entry"
 echo "the installed package loads by require and by import"

@@ -1,14 +1,24 @@
-// App code as an app writes it against the installed package: it imports the package by name, uses its named
-// values, switches on item types and passes a result's location back. Type-checked only (app.sh).
+// App code as an app writes it against the installed package: it imports the package's functions and named values
+// by name, switches on item types, passes a result's location back and logs a result as JSON. Type-checked only
+// (app.sh).
 import {
+  captureFile,
+  captureImageData,
   EnumBarcodeFormat,
   EnumCapturedResultItemType,
   EnumFilterType,
   EnumImageFileFormat,
   EnumImagePixelFormat,
+  imageDrawer_drawOnImage,
+  imageIO_saveToMemory,
+  imageProcessor_cropAndDeskewImage,
+  imageProcessor_filterImage,
   isInstalled,
+  jsonReplacer,
+  lmr_getOriginalImage,
   missingGlobals,
 } from 'react-native-zel';
+import * as zel from 'react-native-zel';
 import type { CapturedResultItem, ImageDataHostObject, PlainImage, QuadrilateralInput } from 'react-native-zel';
 
 const T = EnumCapturedResultItemType;
@@ -58,6 +68,13 @@ export function scanFrame(width: number, height: number, rgba: ArrayBuffer): str
   return [...result.items.map(describe), `${png.byteLength} bytes of PNG`];
 }
 
+/** The formats of a frame's barcodes, and the result as JSON text for a log. */
+export function formatsAndLog(frame: PlainImage): [EnumBarcodeFormat[], string] {
+  const result = captureImageData(frame, 'ReadBarcodes_Default');
+  const formats: EnumBarcodeFormat[] = [EnumBarcodeFormat.BF_QR_CODE, EnumBarcodeFormat.BF_EAN_13];
+  return [formats, JSON.stringify(result, jsonReplacer)];
+}
+
 /** Documents: the page found by a file capture, straightened. */
 export function straighten(path: string): ImageDataHostObject | undefined {
   const result = captureFile(path, 'NormalizeDocument_Default');
@@ -80,7 +97,15 @@ export function mistakes(image: ImageDataHostObject): void {
   const type: CapturedResultItem['type'] = 1;
   // @ts-expect-error the named values are read-only
   EnumFilterType.FT_SMOOTH = 0;
-  // @ts-expect-error a capture may give an empty object: its items are read after a test
+  // @ts-expect-error a capture may give an empty object: its items are read after a test (the global, not imported)
   captureFileBytes(new ArrayBuffer(8), 'ReadBarcodes_Default').items.length;
-  void type;
+  // @ts-expect-error an imported function takes what its global takes: a template name
+  captureImageData(image, 7);
+  // @ts-expect-error an imported function gives what its global gives
+  const text: string = imageProcessor_filterImage(image, EnumFilterType.FT_SMOOTH);
+  // @ts-expect-error a set of formats is a bigint, not one of the flags
+  const format: EnumBarcodeFormat = EnumBarcodeFormat.BF_QR_CODE | EnumBarcodeFormat.BF_EAN_13;
+  // @ts-expect-error the package exports the library's functions, not others
+  zel.captureEverything(image);
+  void [type, text, format];
 }
