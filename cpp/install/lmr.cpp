@@ -23,13 +23,12 @@ using RouterCall = zel::ModuleCall<RouterModule>;
 
 namespace {
 
-// The local frames of the captures. A capture holds four references of its own at once (the module object, its two
-// Java arguments and the result; while the Java image of an image capture is made, its byte array too), and the
-// lookups of a first call hold up to three more for a moment: 8 leaves room for both. The image capture keeps the 16
-// it has always had, headroom for the image's crossing. -Xcheck:jni reports a frame that holds more than its
-// capacity, so a frame too small shows in the tests. The result's conversion opens frames of its own.
-constexpr jint kCaptureImageFrame = 16;
-constexpr jint kCaptureFileFrame = 8;
+// The local frame of a capture. A capture holds four references of its own at once (the module object, its two Java
+// arguments and the result; while the Java image of an image capture is made, its byte array too), and the lookups
+// of a first call hold up to three more for a moment: 8 leaves room for both. The count is what holds the size: the
+// tests would not show a frame a few references too small, since -Xcheck:jni (HotSpot) warns only when a frame holds
+// 32 more than its capacity. The result's conversion opens frames of its own.
+constexpr jint kCaptureFrame = 8;
 
 // The captured result of the router's capture `method` called with `args` (an empty object for null).
 template <typename... A>
@@ -41,21 +40,21 @@ jsi::Object capture(jsi::Runtime& rt, const RouterCall& call, std::size_t method
 }  // namespace
 
 jsi::Object captureImageDataHO(const zel::image::Image& image, jsi::Runtime& rt, const std::u16string& templateName) {
-  const RouterCall call(jLmrModule, kCaptureImageFrame);
+  const RouterCall call(jLmrModule, kCaptureFrame);
   LocalRef<jobject> jImage = zel::image::getJImageDataFromHO(call.env(), image);
   LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
   return capture(rt, call, RouterModule::kCaptureImageData, jImage.get(), jTemplateName.get());
 }
 
 jsi::Object captureFile(const std::u16string& filePath, jsi::Runtime& rt, const std::u16string& templateName) {
-  const RouterCall call(jLmrModule, kCaptureFileFrame);
+  const RouterCall call(jLmrModule, kCaptureFrame);
   LocalRef<jstring> jFilePath = call.jni().newString(filePath);
   LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
   return capture(rt, call, RouterModule::kCaptureFile, jFilePath.get(), jTemplateName.get());
 }
 
 jsi::Object captureFileBytes(jsi::ArrayBuffer& fileBytes, jsi::Runtime& rt, const std::u16string& templateName) {
-  const RouterCall call(jLmrModule, kCaptureFileFrame);
+  const RouterCall call(jLmrModule, kCaptureFrame);
   LocalRef<jbyteArray> jFileBytes = call.jni().newByteArray(fileBytes.data(rt), fileBytes.size(rt));
   LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
   return capture(rt, call, RouterModule::kCaptureFileBytes, jFileBytes.get(), jTemplateName.get());

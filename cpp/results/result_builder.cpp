@@ -1,7 +1,6 @@
 #include "results/result_builder.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -24,7 +23,8 @@ constexpr size_t kPartKeptEntries = size_t{64} << 10;  // 512 KiB
 constexpr size_t kPartKeptUnits = size_t{128} << 10;   // 256 KiB
 
 // Lists the library fills from native code (arrays without a prototype, where no setting of an index reaches an
-// inherited accessor), made into arrays when JS gets them, and the states of values made in steps.
+// inherited accessor), made into arrays when JS gets them, and the states of values made in steps: made by the
+// three functions it returns, in the order of ResultBuilder::ListFunctions.
 constexpr const char* kListsSource = R"js(
 (function (setPrototypeOf, arrayPrototype) {
   'use strict';
@@ -38,23 +38,22 @@ constexpr const char* kListsSource = R"js(
 })
 )js";
 
-std::array<jsi::Function, 3> listFunctions(jsi::Runtime& rt) {
+const RuntimeData<ResultBuilder> kBuilders;
+
+}  // namespace
+
+ResultBuilder& ResultBuilder::of(jsi::Runtime& rt) { return kBuilders.of(rt); }
+
+ResultBuilder::ListFunctions ResultBuilder::listFunctions(jsi::Runtime& rt) {
   jsi::Object global = rt.global();
   jsi::Array made = evaluateFunction(rt, kListsSource, "zel-lists.js")
                         .call(rt, global.getPropertyAsObject(rt, "Object").getProperty(rt, "setPrototypeOf"),
                               global.getPropertyAsObject(rt, "Array").getProperty(rt, "prototype"))
                         .asObject(rt)
                         .asArray(rt);
-  return {made.getValueAtIndex(rt, 0).asObject(rt).asFunction(rt),
-          made.getValueAtIndex(rt, 1).asObject(rt).asFunction(rt),
-          made.getValueAtIndex(rt, 2).asObject(rt).asFunction(rt)};
+  const auto function = [&](size_t i) { return made.getValueAtIndex(rt, i).asObject(rt).asFunction(rt); };
+  return {function(0), function(1), function(2)};
 }
-
-const RuntimeData<ResultBuilder> kBuilders;
-
-}  // namespace
-
-ResultBuilder& ResultBuilder::of(jsi::Runtime& rt) { return kBuilders.of(rt); }
 
 ResultBuilder::ResultBuilder(jsi::Runtime& rt) : lists_(listFunctions(rt)) {
   maker_ = jsiCallsBeatCompiledJs(rt) ? makeJsiMaker(rt) : makeCompiledMaker(rt);
@@ -99,14 +98,14 @@ jsi::Value ResultBuilder::build(jsi::Runtime& rt, const jsi::Value& images) {
   return step(rt, main_, 0, 0, images, jsi::Value::undefined(), true);
 }
 
-jsi::Value ResultBuilder::newState(jsi::Runtime& rt) { return maker_->newState(rt, lists_[2]); }
+jsi::Value ResultBuilder::newState(jsi::Runtime& rt) { return maker_->newState(rt, lists_.newState); }
 
 jsi::Array ResultBuilder::newList(jsi::Runtime& rt, size_t length) {
-  return lists_[0].call(rt, static_cast<double>(length)).asObject(rt).asArray(rt);
+  return lists_.newList.call(rt, static_cast<double>(length)).asObject(rt).asArray(rt);
 }
 
 jsi::Array ResultBuilder::toArray(jsi::Runtime& rt, const jsi::Array& list) {
-  return lists_[1].call(rt, list).asObject(rt).asArray(rt);
+  return lists_.toArray.call(rt, list).asObject(rt).asArray(rt);
 }
 
 void ResultBuilder::addCases(const ShapeCases& cases) {

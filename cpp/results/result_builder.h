@@ -1,13 +1,13 @@
 #pragma once
-// Builds large JS values fast: native code writes a value as a tape (tape.h) and one call into the engine makes it.
-// On an engine that compiles JS, one call of a JS function, compiled per runtime (and again when new shapes are met),
-// reads the tape and makes the value. Objects are made by object literals that stand in that function, one per
-// shape (the sequence of keys an object has, and which of their values are numbers), so the engine allocates each
-// object with its final layout at once. On Hermes the library reads the tape itself and makes the value by JSI calls.
+// Builds large JS values fast: native code writes a value as a tape (tape.h), and one of two makers (result_maker.h)
+// makes the value of it. On an engine that compiles JS, one call of a JS function, compiled per runtime (and again
+// when new shapes are met), reads the tape and makes the value. Objects are made by object literals that stand in that
+// function, one per shape (the sequence of keys an object has, and which of their values are numbers), so the engine
+// allocates each object with its final layout at once. On Hermes the library reads the tape itself and makes the value
+// by JSI calls.
 
 #include <jsi/jsi.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -66,7 +66,15 @@ class ResultBuilder {
  private:
   void end();
 
-  std::array<facebook::jsi::Function, 3> lists_;  // makes a list, makes a list an array, makes a state
+  // The JS functions of kListsSource (result_builder.cpp).
+  struct ListFunctions {
+    facebook::jsi::Function newList;   // (length): a list of that many holes
+    facebook::jsi::Function toArray;   // (list): the list, an array of this runtime
+    facebook::jsi::Function newState;  // (): the state of a value made in steps, for the compiled maker
+  };
+  static ListFunctions listFunctions(facebook::jsi::Runtime& rt);
+
+  ListFunctions lists_;
   std::unique_ptr<ResultMaker> maker_;
   TapeSegment main_;
   std::vector<std::unique_ptr<TapeSegment>> parts_;

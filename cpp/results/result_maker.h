@@ -24,9 +24,10 @@ class ResultMaker {
   virtual void ended(const std::vector<const TapeMemory*>& live) = 0;
 };
 
-// By one call of a JS function compiled from the shapes met (compiled_builder.cpp): engines that compile JS.
+// By one call of the compiled builder, a JS function compiled from the shapes met (the compiled maker,
+// compiled_maker.cpp; its JS in compiled_builder.js): engines that compile JS.
 std::unique_ptr<ResultMaker> makeCompiledMaker(facebook::jsi::Runtime& rt);
-// By JSI calls, natively (jsi_builder.cpp): Hermes, where JSI calls cost less than interpreted JS.
+// By JSI calls, natively (the JSI maker, jsi_maker.cpp): Hermes, where JSI calls cost less than interpreted JS.
 std::unique_ptr<ResultMaker> makeJsiMaker(facebook::jsi::Runtime& rt);
 
 }  // namespace zel

@@ -28,7 +28,10 @@
 
 namespace zel {
 
-// The kind of an entry. The compiled JS builder's case labels are made from these numbers (compiled_builder.cpp).
+// The kind of an entry. The compiled JS builder's case labels are made from these numbers (compiled_builder.js).
+// 4 stands for no kind: no result holds JS null (the converters make a Java null undefined, an empty object, an
+// empty string or no property), so there is no entry for it, and the other kinds keep their numbers, which the
+// builder's source is made with. A new kind may take it.
 enum class Tape : std::uint8_t {
   kNumber = 0,
   kString = 1,
@@ -58,7 +61,8 @@ constexpr std::uint32_t entryShape(std::uint32_t entry) { return entry >> kTapeK
 static_assert(entryKind(static_cast<std::uint32_t>(objectEntry(12345))) == Tape::kObject &&
               entryShape(static_cast<std::uint32_t>(objectEntry(12345))) == 12345);
 
-// The tape's numbers by the names JS source of the library's own writes in their place (`{{kObject}}`).
+// The tape's numbers by the names JS source of the library's own writes in their place (`$kObject`, see
+// compiled_builder.js).
 struct TapeLabel {
   std::string_view name;
   std::uint32_t value;

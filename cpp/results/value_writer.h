@@ -1,8 +1,9 @@
 #pragma once
-// A JS value written natively and made by one call into the engine (see results/result_builder.h). Set property by
-// property, a result of thousands of properties costs thousands of calls; written here, it costs one, and the engine
-// makes each object with its final layout at once. Every key becomes an own data property, in the order written
-// (array-index keys first, as for any JS object), "__proto__" included.
+// A JS value written natively as a tape, then made by the runtime's result builder (see results/result_builder.h):
+// on an engine that compiles JS by one call of a compiled JS function, which makes each object with its final layout
+// at once, where setting it property by property would cost thousands of calls for a result of thousands of
+// properties; on Hermes natively by JSI calls, which cost less there than interpreted JS. Every key becomes an own
+// data property, in the order written (array-index keys first, as for any JS object), "__proto__" included.
 
 #include <jni.h>
 #include <jsi/jsi.h>

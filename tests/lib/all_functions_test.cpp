@@ -1,9 +1,11 @@
-// What holds for every one of the 23 functions: a Java exception becomes a JS error that carries the Java class and
-// message and leaves nothing pending; a missing argument, and an argument of the wrong kind, raise an error that says
-// where (function, argument and what it is, property or element) before any Java call.
+// What holds for every one of the 23 functions (function_table.h): a Java exception becomes a JS error that carries
+// the Java class and message and leaves nothing pending; a string reaches Java exactly; a missing argument, and an
+// argument of the wrong kind, raise an error that says where (function, argument and what it is, property or
+// element) before the Java method is called.
 
 #include <memory>
 
+#include "function_table.h"
 #include "image_fixture.h"
 
 namespace zel::test {
@@ -11,43 +13,10 @@ namespace {
 
 using AllFunctions = ImageFixture;
 
-constexpr const char* kFunctions = R"(
-  globalThis.functions = [
-    // [name, valid arguments, the Java method it calls (null: none that a test can make throw)]
-    ['imageDataToBase64', [plainImage()], null],
-    ['isaAddImageToBuffer', ['adapter', plainImage()], 'addImageToBuffer'],
-    ['isaGetImageData', ['adapter'], 'getImage'],
-    ['captureImageData', [plainImage(), 'template'], 'captureImageDataCalledInJSI'],
-    ['lmr_getOriginalImage', ['capture-1'], 'getOriginalImageCalledInJSI'],
-    ['getCurrentDeskewedImages', [], null],
-    ['getCurrentEnhancedImages', [], null],
-    ['captureFile', ['/file.png', 'template'], 'captureFileCalledInJSI'],
-    ['captureFileBytes', [new ArrayBuffer(2), 'template'], 'captureFileBytesCalledInJSI'],
-    ['editorView_setOriginalImage', [1, plainImage()], 'setOriginalImageCalledInJSI'],
-    ['imageIO_saveToFile', [plainImage(), '/file.png', true], 'saveToFileCalledInJsi'],
-    ['imageIO_readFromFile', ['/file.png'], 'readFromFileCalledInJsi'],
-    ['imageIO_readFromMemory', [new ArrayBuffer(1)], 'readFromMemoryCalledInJsi'],
-    ['imageIO_saveToMemory', [plainImage(), 1], 'saveToMemoryCalledInJsi'],
-    ['imageDrawer_drawOnImage', [plainImage(), [{points: []}], 0, 0], 'drawOnImageCalledInJsi'],
-    ['imageProcessor_cropImage', [plainImage(), {}], 'cropImageCalledInJsi'],
-    ['imageProcessor_cropAndDeskewImage', [plainImage(), {}, 0, 0, 0], 'cropAndDeskewImageCalledInJsi'],
-    ['imageProcessor_adjustBrightness', [plainImage(), 1], 'adjustBrightnessCalledInJsi'],
-    ['imageProcessor_adjustContrast', [plainImage(), 1], 'adjustContrastCalledInJsi'],
-    ['imageProcessor_filterImage', [plainImage(), 1], 'filterImageCalledInJsi'],
-    ['imageProcessor_convertToGray', [plainImage(), 1, 1, 1], 'convertToGrayCalledInJsi'],
-    ['imageProcessor_convertToBinaryGlobal', [plainImage(), 1, true], 'convertToBinaryGlobalCalledInJsi'],
-    ['imageProcessor_convertToBinaryLocal', [plainImage(), 1, 1, true], 'convertToBinaryLocalCalledInJsi'],
-  ];
-  assertEq(functions.length, 23);
-  java.registerAdapter('adapter');
-  // The Java calls made so far by every function that calls Java.
-  globalThis.javaCalls = () => functions.filter(([, , method]) => method !== null).flatMap(([, , m]) => java.calls(m));
-)";
-
 TEST_F(AllFunctions, JavaExceptionBecomesAJsErrorAndLeavesNothingPending) {
-  eval(kFunctions);
+  eval(kFunctionTableJs);
   eval(R"(
-    for (const [name, args, method] of functions) {
+    for (const {name, args, method} of functions) {
       if (method === null) continue;
       java.throws(method, 'java.lang.IllegalStateException', 'boom in ' + name);
       const error = assertThrows(() => globalThis[name](...args),
@@ -69,10 +38,41 @@ TEST_F(AllFunctions, JavaExceptionBecomesAJsErrorAndLeavesNothingPending) {
   )");
 }
 
-TEST_F(AllFunctions, MissingArgumentRaisesBeforeAnyJavaCall) {
-  eval(kFunctions);
+// Every string argument that reaches Java reaches it as its exact UTF-16 code units, NUL, pairs and lone surrogates
+// included, and changes nothing else the method receives.
+TEST_F(AllFunctions, StringsReachJavaExactly) {
+  eval(kFunctionTableJs);
   eval(R"(
-    for (const [name, args, method] of functions) {
+    const texts = ['', 'tmpl', 'A\u0000\u00e9\ud83d\ude00\udc00z', 'h\u00e9\u0000\ud83d\ude00\udc00',
+                   '/sd/\u00e9t\u00e9/\ud83d\ude00\ud800.jpg', '/tmp/p\u00e9\u0000\ud83d\ude00\udc00/x.png'];
+    let checked = 0;
+    for (const {name, args, method, exact} of functions) {
+      if (exact.length === 0) continue;
+      java.returnsNull(method);
+      globalThis[name](...args);
+      const valid = java.calls(method).pop();
+      for (const at of exact) {
+        for (const text of texts) {
+          // An empty id is not asked of Java (router_images_test.cpp).
+          if (name === 'lmr_getOriginalImage' && text === '') continue;
+          const given = args.slice();
+          given[at] = text;
+          globalThis[name](...given);
+          const expected = valid.slice();
+          expected[at] = text;
+          assertEq(java.calls(method).pop(), expected, name + ', argument ' + at);
+          checked++;
+        }
+      }
+    }
+    assertEq(checked, 7 * texts.length - 1);  // 7 string arguments reach a Java method
+  )");
+}
+
+TEST_F(AllFunctions, MissingArgumentRaisesBeforeAnyJavaCall) {
+  eval(kFunctionTableJs);
+  eval(R"(
+    for (const {name, args, method} of functions) {
       const fn = globalThis[name];
       assertEq(fn.length, args.length, name);
       for (let given = 0; given < args.length; given++) {
@@ -89,7 +89,7 @@ TEST_F(AllFunctions, WrongKindsSayWhereAndCallNoJava) {
   rt().global().setProperty(
       rt(), "foreignHostObject",
       facebook::jsi::Object::createFromHostObject(rt(), std::make_shared<facebook::jsi::HostObject>()));
-  eval(kFunctions);
+  eval(kFunctionTableJs);
   eval(R"(
     const image = plainImage();
     const rect = {left: 0, top: 0, right: 1, bottom: 1, measuredInPercentage: false};
@@ -180,7 +180,7 @@ TEST_F(AllFunctions, WrongKindsSayWhereAndCallNoJava) {
 // ArrayBuffer (an engine may give an empty one no data pointer), and never as null; an image of 0 bytes that comes
 // back from Java is an image of 0 bytes in JS.
 TEST_F(AllFunctions, EmptyBytesReachJavaAsEmptyArrays) {
-  eval(kFunctions);
+  eval(kFunctionTableJs);
   eval(R"(
     const numbers = {width: 0, height: 0, stride: 0, format: 0, orientation: 0};
     const hostWith = (buffer) => {
@@ -199,7 +199,7 @@ TEST_F(AllFunctions, EmptyBytesReachJavaAsEmptyArrays) {
     ];
     const asImage = (value) => value instanceof ArrayBuffer ? {...numbers, buffer: value} : value;
     let checked = 0;
-    for (const [name, args, method] of functions) {
+    for (const {name, args, method} of functions) {
       if (method === null) continue;
       args.forEach((arg, at) => {
         const takesImage = arg !== null && typeof arg === 'object' && 'buffer' in arg;

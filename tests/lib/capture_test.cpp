@@ -1,5 +1,5 @@
-// The three capture functions: what reaches Java (image, path, bytes and the passed-on string, exactly), the result
-// each returns, Java exceptions, and argument errors before any Java call.
+// The three capture functions: what reaches Java (image and bytes, exactly; the strings in all_functions_test.cpp),
+// the result each returns, Java exceptions, and argument errors before any Java call.
 
 #include "image_fixture.h"
 
@@ -25,16 +25,7 @@ class Capture : public ImageFixture {
   }
 };
 
-TEST_F(Capture, PassedOnStringReachesJavaExactly) {
-  eval(R"(
-    for (const {call, method, arg0} of captures) {
-      for (const text of ['', 'tmpl', 'A\u0000\u00e9\ud83d\ude00\udc00z']) call(text);
-      assertEq(java.calls(method), [[arg0, ''], [arg0, 'tmpl'], [arg0, 'A\u0000\u00e9\ud83d\ude00\udc00z']], method);
-    }
-  )");
-}
-
-TEST_F(Capture, ImagePathAndBytesReachJavaExactly) {
+TEST_F(Capture, ImageAndBytesReachJavaExactly) {
   eval(R"(
     // An image host object (from a captured result) is read as an image too.
     java.returns('captureImageDataCalledInJSI', 'resultOf', ['fullEnhanced']);
@@ -44,9 +35,6 @@ TEST_F(Capture, ImagePathAndBytesReachJavaExactly) {
              {width: 2, height: 2, stride: 2, format: 1, orientation: 0, bytes: [9, 8, 7, 6]});
     hostImage.release();
 
-    const path = '/sd/\u00e9t\u00e9/\ud83d\ude00\ud800.jpg';
-    captureFile(path, '');
-    assertEq(java.calls('captureFileCalledInJSI'), [[path, '']]);
 
     const bytes = new Uint8Array([0, 255, 128, 7]);
     captureFileBytes(bytes.buffer, '');

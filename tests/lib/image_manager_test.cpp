@@ -195,10 +195,11 @@ TEST_F(ImageManager, LongGeometryKeepsLocalReferencesBounded) {
   )");
 }
 
+// The paths' exact text: all_functions_test.cpp (StringsReachJavaExactly).
 TEST_F(ImageManager, InputOutputArgumentsReachJavaExactly) {
   eval(R"(
     const image = plainImage();
-    const path = '/tmp/p\u00e9\u0000\ud83d\ude00\udc00/x.png';
+    const path = '/tmp/x.png';
     for (const m of ['saveToFileCalledInJsi', 'readFromFileCalledInJsi', 'readFromMemoryCalledInJsi',
                      'saveToMemoryCalledInJsi']) {
       java.returnsNull(m);

@@ -1,70 +1,55 @@
-// Installation of the 23 JS functions by the four Java modules' exports.
+// Installation of the 23 JS functions (function_table.h) by the four Java modules' exports.
 
 #include <dlfcn.h>
 #include <jsi/jsi.h>
 
-#include "harness.h"
+#include "function_table.h"
+#include "image_fixture.h"
 #include "zel/engine.h"
 
 namespace jsi = facebook::jsi;
+using zel::test::kFunctionTableJs;
 
 namespace {
 
-// Every function with its declared parameter count, per module in installation order.
-constexpr const char* kFunctionsJs = R"js(
-  var modules = [
-    [['imageDataToBase64', 1], ['isaAddImageToBuffer', 2], ['isaGetImageData', 1]],
-    [['captureImageData', 2], ['lmr_getOriginalImage', 1], ['getCurrentDeskewedImages', 0],
-     ['getCurrentEnhancedImages', 0], ['captureFile', 2], ['captureFileBytes', 2]],
-    [['editorView_setOriginalImage', 2]],
-    [['imageIO_saveToFile', 3], ['imageIO_readFromFile', 1], ['imageIO_readFromMemory', 1],
-     ['imageIO_saveToMemory', 2], ['imageDrawer_drawOnImage', 4], ['imageProcessor_cropImage', 2],
-     ['imageProcessor_cropAndDeskewImage', 5], ['imageProcessor_adjustBrightness', 2],
-     ['imageProcessor_adjustContrast', 2], ['imageProcessor_filterImage', 2], ['imageProcessor_convertToGray', 4],
-     ['imageProcessor_convertToBinaryGlobal', 3], ['imageProcessor_convertToBinaryLocal', 4]],
-  ];
-  var functions = [].concat(...modules);
-)js";
-
-class Installation : public zel::test::ZelTest {};
+class Installation : public zel::test::ImageFixture {};
 
 TEST_F(Installation, InstallsEveryFunctionWithItsNameAndLengthInModuleOrder) {
-  eval(std::string(kFunctionsJs) + R"js(
-    assertEq(functions.length, 23);
-    for (const [name, length] of functions) {
+  eval(std::string(kFunctionTableJs) + R"js(
+    for (const {name, args} of functions) {
       assertEq(typeof globalThis[name], 'function', name);
-      assertEq([globalThis[name].name, globalThis[name].length], [name, length], name);
+      assertEq([globalThis[name].name, globalThis[name].length], [name, args.length], name);
     }
     const order = Object.getOwnPropertyNames(globalThis);
     for (const module of modules) {
-      const positions = module.map(([name]) => order.indexOf(name));
-      assertEq(positions, positions.slice().sort((a, b) => a - b), 'installation order of ' + module[0][0]);
+      const positions = module.map(({name}) => order.indexOf(name));
+      assertEq(positions, positions.slice().sort((a, b) => a - b), 'installation order of ' + module[0].name);
     }
   )js");
 }
 
 TEST_F(Installation, InstallingAgainChangesNothing) {
-  eval(std::string(kFunctionsJs) + "globalThis.before = functions.map(([name]) => globalThis[name]);");
+  eval(std::string(kFunctionTableJs) + "globalThis.before = functions.map(({name}) => globalThis[name]);");
   for (jobject module : {imageSourceAdapterModule(), routerModule(), editorViewModule(), imageManagerModule()}) {
     nativeInstall(module, runtimeAddress());
   }
-  eval(std::string(kFunctionsJs) + R"js(
-    functions.forEach(([name], i) => assertEq(globalThis[name] === before[i], true, name));
+  eval(std::string(kFunctionTableJs) + R"js(
+    functions.forEach(({name}, i) => assertEq(globalThis[name] === before[i], true, name));
   )js");
 }
 
-class InstallationOverTakenNames : public zel::test::ZelTest {
+class InstallationOverTakenNames : public zel::test::ImageFixture {
   void beforeInstall() override {
     eval("globalThis.captureFile = undefined; globalThis.imageIO_saveToFile = 42; globalThis.isaGetImageData = null;");
   }
 };
 
 TEST_F(InstallationOverTakenNames, KeepsExistingGlobalsAndInstallsTheRest) {
-  eval(std::string(kFunctionsJs) + R"js(
+  eval(std::string(kFunctionTableJs) + R"js(
     assertEq('captureFile' in globalThis, true);
     assertEq([globalThis.captureFile, globalThis.imageIO_saveToFile, globalThis.isaGetImageData], [undefined, 42, null]);
     const taken = ['captureFile', 'imageIO_saveToFile', 'isaGetImageData'];
-    for (const [name] of functions) {
+    for (const {name} of functions) {
       if (!taken.includes(name)) assertEq(typeof globalThis[name], 'function', name);
     }
   )js");

@@ -38,15 +38,6 @@ TEST_F(RouterImages, OriginalImageIsUndefinedWithoutAnIdAndWithoutSize) {
   )");
 }
 
-TEST_F(RouterImages, OriginalImageIdReachesJavaExactly) {
-  eval(R"(
-    java.returnsNull('getOriginalImageCalledInJSI');
-    const id = 'h\u00e9\u0000\ud83d\ude00\udc00';
-    lmr_getOriginalImage(id);
-    assertEq(java.calls('getOriginalImageCalledInJSI'), [[id]]);
-  )");
-}
-
 TEST_F(RouterImages, MailboxesHandOutTheirImagesOnceAndIndependently) {
   eval(R"(
     for (const [take, field, other] of [[getCurrentDeskewedImages, 'currentDeskewedImages', 'currentEnhancedImages'],

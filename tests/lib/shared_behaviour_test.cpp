@@ -1,5 +1,6 @@
-// Behaviours every function shares: Java exceptions as JS errors, missing arguments, calls from threads without a
-// Java environment (also with the Java half behind a child class loader, in the child-loader run).
+// Behaviours every function shares, shown on one or two of them: extra arguments and `this` ignored, calls from
+// threads without a Java environment (also with the Java half behind a child class loader, in the child-loader run).
+// Java exceptions as JS errors and missing arguments are checked function by function in all_functions_test.cpp.
 
 #include "harness.h"
 

@@ -1,7 +1,8 @@
 #!/bin/sh
-# The tarball `npm pack` makes holds exactly the package: the library's C++ sources and headers with their source
-# list, the Android build, the JS entry, the declarations, and the package's own files; no tests, benchmarks, host,
-# Java stand-ins, examples, scripts or the desktop build. Its package.json is one an app can depend on.
+# The tarball `npm pack` makes holds exactly the package: the library's C++ sources and headers and the JS its build
+# embeds, with their source list, the Android build, the JS entry, the declarations, and the package's own files; no
+# tests, benchmarks, host, Java stand-ins, examples, scripts or the desktop build. Its package.json is one an app can
+# depend on.
 #
 #   contents.sh SOURCE_DIR WORK_DIR
 set -eu
@@ -13,7 +14,7 @@ tar -tzf "$tarball" | sed 's|^package/||' | sort > "$work/packed"
   printf '%s\n' package.json README.md LICENSE CHANGELOG.md src/index.js types/index.d.ts \
     android/build.gradle android/gradle.properties android/CMakeLists.txt android/src/main/AndroidManifest.xml \
     cpp/sources.cmake
-  (cd "$source" && find cpp -type f \( -name '*.cpp' -o -name '*.h' \))
+  (cd "$source" && find cpp -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.js' \))
 } | sort > "$work/expected"
 echo "$(wc -l < "$work/packed") files in $(basename "$tarball"):"
 cat "$work/packed"

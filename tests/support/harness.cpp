@@ -5,7 +5,9 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "prelude.js.h"
 #include "sanitizer_options.h"
@@ -150,91 +152,83 @@ void setFunction(jsi::Runtime& rt, jsi::Object& target, const char* name, unsign
       rt, name, jsi::Function::createFromHostFunction(rt, jsi::PropNameID::forAscii(rt, name), params, std::move(fn)));
 }
 
+// What one parameter of a zeltest.Script method is made from, for a java.* function.
+enum class From {
+  kString,   // the next JS argument, which must be a string, exactly
+  kText,     // the next JS argument as text (its String())
+  kRecipes,  // the JS arguments from here on, as fixture recipes (one Object[])
+  kRouter,   // the runtime's router module object (no JS argument)
+};
+
+// One java.* function: the static method of zeltest.Script it calls with the parameters made as `from` says, and
+// whether that method's String result is JSON for the function to return parsed (else it returns undefined).
+struct JavaFunction {
+  const char* name;
+  unsigned params;  // the function's declared length
+  const char* method;
+  const char* descriptor;
+  std::vector<From> from;
+  bool returnsJson = false;
+};
+
+// clang-format off
+const JavaFunction kJavaFunctions[] = {
+    {"reset",           0, "reset",           "()V", {}},
+    {"returns",         2, "returns",         "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V",
+     {From::kString, From::kString, From::kRecipes}},
+    {"returnsNull",     1, "returnsNull",     "(Ljava/lang/String;)V", {From::kString}},
+    {"throws",          3, "throwsOn",        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+     {From::kString, From::kString, From::kText}},
+    {"calls",           1, "callsJson",       "(Ljava/lang/String;)Ljava/lang/String;", {From::kString}, true},
+    {"setField",        2, "setField",        "(Ljava/lang/Object;Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V",
+     {From::kRouter, From::kString, From::kString, From::kRecipes}},
+    {"getField",        1, "getFieldJson",    "(Ljava/lang/Object;Ljava/lang/String;)Ljava/lang/String;",
+     {From::kRouter, From::kString}, true},
+    {"registerAdapter", 1, "registerAdapter", "(Ljava/lang/String;)V", {From::kText}},
+};
+// clang-format on
+
+// Calls `f` with the JS arguments `a` (of `n`): its parameters made, the method called, a Java exception raised in JS.
+jsi::Value callJavaFunction(jsi::Runtime& r, const Context& context, const JavaFunction& f, const jsi::Value* a,
+                            size_t n) {
+  const std::string name = std::string("java.") + f.name;
+  ScopedEnv env;
+  JNIEnv* e = env.get();
+  std::vector<LocalRef<jobject>> made;
+  std::vector<jvalue> params;
+  size_t next = 0;  // the next JS argument
+  for (From from : f.from) {
+    jobject param = context.router.get();
+    if (from == From::kString) {
+      param = made.emplace_back(e, javaStringArg(r, e, a, n, next++, name.c_str()).release()).get();
+    } else if (from == From::kText) {
+      param = made.emplace_back(e, toJavaString(r, e, arg(r, a, n, next++, name.c_str()).toString(r))).get();
+    } else if (from == From::kRecipes) {
+      param = made.emplace_back(e, toRecipes(r, e, a, n, next)).get();
+    }
+    jvalue value;
+    value.l = param;
+    params.push_back(value);
+  }
+  const jmethodID method = scriptMethod(r, e, f.method, f.descriptor);
+  if (!f.returnsJson) {
+    e->CallStaticVoidMethodA(classes().script, method, params.data());
+    throwIfJava(r, e, name);
+    return jsi::Value::undefined();
+  }
+  LocalRef<jstring> json(e, static_cast<jstring>(e->CallStaticObjectMethodA(classes().script, method, params.data())));
+  throwIfJava(r, e, name);
+  return jsonParse(r, fromJavaString(r, e, json.get()));
+}
+
 jsi::Object makeJavaObject(jsi::Runtime& rt, const std::shared_ptr<Context>& context) {
   jsi::Object java(rt);
-  setFunction(rt, java, "reset", 0, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value*, size_t) {
-    ScopedEnv env;
-    env.get()->CallStaticVoidMethod(classes().script, scriptMethod(r, env.get(), "reset", "()V"));
-    throwIfJava(r, env.get(), "java.reset");
-    return jsi::Value::undefined();
-  });
-  setFunction(rt, java, "returns", 2, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
-    ScopedEnv env;
-    JNIEnv* e = env.get();
-    LocalRef<jstring> method = javaStringArg(r, e, a, n, 0, "java.returns");
-    LocalRef<jstring> fixture = javaStringArg(r, e, a, n, 1, "java.returns");
-    LocalRef<jobjectArray> recipes(e, toRecipes(r, e, a, n, 2));
-    e->CallStaticVoidMethod(classes().script,
-                            scriptMethod(r, e, "returns", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V"),
-                            method.get(), fixture.get(), recipes.get());
-    throwIfJava(r, e, "java.returns");
-    return jsi::Value::undefined();
-  });
-  setFunction(rt, java, "returnsNull", 1, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
-    ScopedEnv env;
-    JNIEnv* e = env.get();
-    LocalRef<jstring> method = javaStringArg(r, e, a, n, 0, "java.returnsNull");
-    e->CallStaticVoidMethod(classes().script, scriptMethod(r, e, "returnsNull", "(Ljava/lang/String;)V"), method.get());
-    throwIfJava(r, e, "java.returnsNull");
-    return jsi::Value::undefined();
-  });
-  setFunction(rt, java, "throws", 3, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
-    ScopedEnv env;
-    JNIEnv* e = env.get();
-    LocalRef<jstring> method = javaStringArg(r, e, a, n, 0, "java.throws");
-    LocalRef<jstring> cls = javaStringArg(r, e, a, n, 1, "java.throws");
-    LocalRef<jstring> message(e, toJavaString(r, e, arg(r, a, n, 2, "java.throws").toString(r)));
-    e->CallStaticVoidMethod(classes().script,
-                            scriptMethod(r, e, "throwsOn", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-                            method.get(), cls.get(), message.get());
-    throwIfJava(r, e, "java.throws");
-    return jsi::Value::undefined();
-  });
-  setFunction(rt, java, "calls", 1, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
-    ScopedEnv env;
-    JNIEnv* e = env.get();
-    LocalRef<jstring> method = javaStringArg(r, e, a, n, 0, "java.calls");
-    LocalRef<jstring> json(
-        e, static_cast<jstring>(e->CallStaticObjectMethod(
-               classes().script, scriptMethod(r, e, "callsJson", "(Ljava/lang/String;)Ljava/lang/String;"),
-               method.get())));
-    throwIfJava(r, e, "java.calls");
-    return jsonParse(r, fromJavaString(r, e, json.get()));
-  });
-  setFunction(rt, java, "setField", 2, [context](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
-    ScopedEnv env;
-    JNIEnv* e = env.get();
-    LocalRef<jstring> field = javaStringArg(r, e, a, n, 0, "java.setField");
-    LocalRef<jstring> fixture = javaStringArg(r, e, a, n, 1, "java.setField");
-    LocalRef<jobjectArray> recipes(e, toRecipes(r, e, a, n, 2));
-    e->CallStaticVoidMethod(
-        classes().script,
-        scriptMethod(r, e, "setField", "(Ljava/lang/Object;Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V"),
-        context->router.get(), field.get(), fixture.get(), recipes.get());
-    throwIfJava(r, e, "java.setField");
-    return jsi::Value::undefined();
-  });
-  setFunction(rt, java, "getField", 1, [context](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
-    ScopedEnv env;
-    JNIEnv* e = env.get();
-    LocalRef<jstring> field = javaStringArg(r, e, a, n, 0, "java.getField");
-    LocalRef<jstring> json(
-        e, static_cast<jstring>(e->CallStaticObjectMethod(
-               classes().script,
-               scriptMethod(r, e, "getFieldJson", "(Ljava/lang/Object;Ljava/lang/String;)Ljava/lang/String;"),
-               context->router.get(), field.get())));
-    throwIfJava(r, e, "java.getField");
-    return jsonParse(r, fromJavaString(r, e, json.get()));
-  });
-  setFunction(rt, java, "registerAdapter", 1, [](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
-    ScopedEnv env;
-    JNIEnv* e = env.get();
-    LocalRef<jstring> name(e, toJavaString(r, e, arg(r, a, n, 0, "java.registerAdapter").toString(r)));
-    e->CallStaticVoidMethod(classes().script, scriptMethod(r, e, "registerAdapter", "(Ljava/lang/String;)V"),
-                            name.get());
-    throwIfJava(r, e, "java.registerAdapter");
-    return jsi::Value::undefined();
-  });
+  for (const JavaFunction& f : kJavaFunctions) {
+    setFunction(rt, java, f.name, f.params,
+                [context, &f](jsi::Runtime& r, const jsi::Value&, const jsi::Value* a, size_t n) {
+                  return callJavaFunction(r, *context, f, a, n);
+                });
+  }
   return java;
 }
 

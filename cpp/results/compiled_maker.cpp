@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "js/engine.h"
+#include "results/compiled_builder.js.h"
 #include "results/result_maker.h"
 
 namespace jsi = facebook::jsi;
@@ -17,129 +18,70 @@ namespace jsi = facebook::jsi;
 namespace zel {
 namespace {
 
-// Reads a tape (see tape.h), whose numbers it writes by their names there (`{{kObject}}`, see withTapeNumbers). The
-// built-ins it calls are taken when the runtime's state is made, so that a script replacing them later does not change
-// results; String.prototype.substring is called as a method while it is still the built-in, which is much faster than
-// any other way of calling it. No script code may run inside it, so it never assigns what an inherited accessor or a
-// proxy on a prototype could take: its stack is an array without a prototype, arrays are made by slicing the stack,
-// descriptors have no prototype, and the method is found by its own descriptor. Each shape's object literal stands in
-// the function itself, so the engine makes every object at its own allocation site with no call: the function is
-// made again whenever a value brings shapes not met before.
-constexpr const char* kBuilderHead = R"js(
-(function (substring, toBigInt, defineProperty, call, setPrototypeOf, slice, describe, stringPrototype) {
-  'use strict';
-  const own = (o, k, v) =>
-      defineProperty(o, k, {__proto__: null, value: v, writable: true, enumerable: true, configurable: true});
-  return function buildResult(tape, from, count, text, images, state) {
-    const method = describe(stringPrototype, 'substring');
-    const plain = method !== undefined && setPrototypeOf(method, null).value === substring;
-    const stack = state === undefined ? setPrototypeOf([], null) : state.stack;
-    let sp = state === undefined ? 0 : state.sp;
-    let at = 0;
-    let image = 0;
-    for (let i = from; i < count; i++) {
-      const entry = tape[i];
-      // Counts and lengths are read as int32 (`| 0`), so that every index stays an integer for the JIT.
-      switch (entry & {{kTapeKindMask}}) {
-        case {{kNumber}}:
-          stack[sp++] = tape[++i];
-          break;
-        case {{kString}}: {
-          const end = at + (tape[++i] | 0);
-          stack[sp++] = plain ? text.substring(at, end) : call(substring, text, at, end);
-          at = end;
-          break;
-        }
-        case {{kTrue}}:
-          stack[sp++] = true;
-          break;
-        case {{kFalse}}:
-          stack[sp++] = false;
-          break;
-        case {{kUndefined}}:
-          stack[sp++] = undefined;
-          break;
-        case {{kBigInt}}: {
-          const end = at + (tape[++i] | 0);
-          stack[sp++] = toBigInt(plain ? text.substring(at, end) : call(substring, text, at, end));
-          at = end;
-          break;
-        }
-        case {{kImage}}:
-          stack[sp++] = images[image++];
-          break;
-        case {{kObject}}: {
-          const start = sp - (tape[i + 1] | 0);
-          const j = i + 3;
-          let o;
-          switch (entry >> {{kTapeKindBits}}) {
-)js";
+// The builder's source, from compiled_builder.js (which says how it is made): the file without its leading comment,
+// in three pieces around the lines where the cases of shapes and of short arrays go.
+struct BuilderPieces {
+  std::string_view head;
+  std::string_view tail;
+  std::string_view end;
+  bool found = false;  // both lines, once each
+};
 
-// Then one case per shape known, `case N: o = {...}; break;`, and:
-constexpr const char* kBuilderTail = R"js(
-            default:
-              throw new Error('zel: a result names a shape the builder does not know');
-          }
-          i += 2 + (tape[i + 2] | 0);
-          sp = start;
-          stack[sp++] = o;
-          break;
-        }
-        case {{kMap}}: {
-          const start = sp - 2 * (tape[++i] | 0);
-          const o = {};
-          for (let j = start; j < sp; j += 2) {
-            const key = stack[j];
-            // Assignment would reach an inherited accessor ("__proto__") or fail on a frozen inherited property.
-            if (key in o) own(o, key, stack[j + 1]);
-            else o[key] = stack[j + 1];
-          }
-          sp = start;
-          stack[sp++] = o;
-          break;
-        }
-        case {{kArray}}: {
-          const start = sp - (tape[++i] | 0);
-          let a;
-          switch (sp - start) {
-)js";
+// `source` without its lines that begin with "//".
+constexpr std::string_view withoutLeadingComment(std::string_view source) {
+  while (source.starts_with("//")) {
+    const size_t line = source.find('\n');
+    source.remove_prefix(line == std::string_view::npos ? source.size() : line + 1);
+  }
+  return source;
+}
 
-// Then `case N: a = [stack[start], ...]; break;` for the short lengths (a literal is made fastest), and:
-constexpr const char* kBuilderEnd = R"js(
-            default:
-              a = call(slice, stack, start, sp);
-          }
-          sp = start;
-          stack[sp++] = a;
-          break;
-        }
-      }
-    }
-    if (state !== undefined) state.sp = sp;
-    return stack[0];
-  };
-})
-)js";
+// The text before the line of `source` that holds `mark` (and nothing else after its indent), and the text after it.
+struct AroundLine {
+  std::string_view before;
+  std::string_view after;
+  bool found = false;
+};
+constexpr AroundLine aroundLine(std::string_view source, std::string_view mark) {
+  const size_t at = source.find(mark);
+  if (at == std::string_view::npos || source.find(mark, at + 1) != std::string_view::npos) return {};
+  const size_t lineStart = source.rfind('\n', at) + 1;  // npos + 1 is 0: the first line
+  const size_t lineEnd = at + mark.size();
+  if (source.find_first_not_of(' ', lineStart) != at || lineEnd >= source.size() || source[lineEnd] != '\n') return {};
+  return {source.substr(0, lineStart), source.substr(lineEnd + 1), true};
+}
 
-// Calls `text` with each run of `source` between its labels and `label` with the number each `{{name}}` stands for
-// (kTapeLabels). False for a label that names nothing or is not closed.
+constexpr BuilderPieces builderPieces(std::string_view file) {
+  const AroundLine shapes = aroundLine(withoutLeadingComment(file), "// @shapeCases");
+  const AroundLine arrays = aroundLine(shapes.after, "// @arrayCases");
+  return {shapes.before, arrays.before, arrays.after, shapes.found && arrays.found};
+}
+constexpr BuilderPieces kBuilderPieces = builderPieces(kCompiledBuilderJs);
+static_assert(kBuilderPieces.found, "compiled_builder.js holds the lines // @shapeCases and // @arrayCases, once each");
+
+constexpr bool isNameUnit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Calls `text` with each run of `source` between its labels and `label` with the number each `$name` stands for
+// (kTapeLabels). False for a label that names nothing.
 template <typename Text, typename Label>
 constexpr bool forEachPiece(std::string_view source, Text&& text, Label&& label) {
   for (size_t at = 0;;) {
-    const size_t open = source.find("{{", at);
-    if (open == std::string_view::npos) {
+    const size_t sign = source.find('$', at);
+    if (sign == std::string_view::npos) {
       text(source.substr(at));
       return true;
     }
-    text(source.substr(at, open - at));
-    const size_t close = source.find("}}", open);
-    if (close == std::string_view::npos) return false;
-    const std::string_view name = source.substr(open + 2, close - open - 2);
+    text(source.substr(at, sign - at));
+    size_t after = sign + 1;
+    while (after < source.size() && isNameUnit(source[after])) ++after;
+    const std::string_view name = source.substr(sign + 1, after - sign - 1);
     const TapeLabel* found = std::find_if(std::begin(kTapeLabels), std::end(kTapeLabels),
                                           [&](const TapeLabel& known) { return known.name == name; });
     if (found == std::end(kTapeLabels)) return false;
     label(found->value);
-    at = close + 2;
+    at = after;
   }
 }
 
@@ -147,7 +89,8 @@ constexpr bool labelsKnown(std::string_view source) {
   return forEachPiece(
       source, [](std::string_view) {}, [](std::uint32_t) {});
 }
-static_assert(labelsKnown(kBuilderHead) && labelsKnown(kBuilderTail) && labelsKnown(kBuilderEnd));
+static_assert(labelsKnown(kBuilderPieces.head) && labelsKnown(kBuilderPieces.tail) && labelsKnown(kBuilderPieces.end),
+              "every $name in compiled_builder.js is one of kTapeLabels");
 
 std::string withTapeNumbers(std::string_view source) {
   std::string made;
@@ -159,9 +102,9 @@ std::string withTapeNumbers(std::string_view source) {
 
 // The builder's source around its cases, with the tape's numbers in place: made once.
 struct BuilderSource {
-  std::string head = withTapeNumbers(kBuilderHead);
-  std::string tail = withTapeNumbers(kBuilderTail);
-  std::string end = withTapeNumbers(kBuilderEnd);
+  std::string head = withTapeNumbers(kBuilderPieces.head);
+  std::string tail = withTapeNumbers(kBuilderPieces.tail);
+  std::string end = withTapeNumbers(kBuilderPieces.end);
 };
 
 const BuilderSource& builderSource() {
@@ -289,7 +232,7 @@ class CompiledMaker final : public ResultMaker {
   }
 
   jsi::Function float64Array_;
-  std::vector<jsi::Value> builtIns_;  // what the builder calls (see kBuilderHead)
+  std::vector<jsi::Value> builtIns_;  // what the builder is given (see compiled_builder.js)
   std::string cases_;                 // the builder's cases, one per shape met
   bool casesChanged_ = true;          // the builder is made again before it runs
   std::optional<jsi::Function> builder_;
