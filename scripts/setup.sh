@@ -30,6 +30,7 @@ debian_packages=(
   libzxing-core-java
   libzxing-javase-java
   zxing-cpp-tools
+  proguard-cli
 )
 
 missing=()

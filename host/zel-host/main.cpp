@@ -27,7 +27,6 @@
 #include <memory>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,15 +154,6 @@ void installHostGlobals(jsi::Runtime& rt, const Options& options, const std::fil
   rt.global().setProperty(rt, "zelHost", host);
 }
 
-std::vector<std::string> splitPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::stringstream in(path);
-  for (std::string part; std::getline(in, part, ':');) {
-    if (!part.empty()) parts.push_back(part);
-  }
-  return parts;
-}
-
 void installConsole(jsi::Runtime& rt) {
   auto print = jsi::Function::createFromHostFunction(
       rt, jsi::PropNameID::forAscii(rt, "print"), 2,
@@ -237,7 +227,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = programDir();
     zel::jvm::Options jvmOptions;
     jvmOptions.classPath = options.classPath.empty() ? std::vector<std::string>{(dir / ZEL_JAVA_JAR).string()}
-                                                     : splitPath(options.classPath);
+                                                     : zel::jvm::splitClassPath(options.classPath);
     jvmOptions.libraryPath = (dir / ZEL_LIBRARY_DIR).string();
     jvmOptions.checkJni = options.checkJni;
     auto& jvm = zel::jvm::Jvm::start(jvmOptions);

@@ -12,8 +12,8 @@ source=$1 work=$2
 tar -tzf "$tarball" | sed 's|^package/||' | sort > "$work/packed"
 {
   printf '%s\n' package.json README.md LICENSE CHANGELOG.md src/index.js types/index.d.ts \
-    android/build.gradle android/gradle.properties android/CMakeLists.txt android/src/main/AndroidManifest.xml \
-    cpp/sources.cmake
+    android/build.gradle android/proguard-rules.pro android/gradle.properties android/CMakeLists.txt \
+    android/src/main/AndroidManifest.xml cpp/sources.cmake
   (cd "$source" && find cpp -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.js' \))
 } | sort > "$work/expected"
 echo "$(wc -l < "$work/packed") files in $(basename "$tarball"):"

@@ -290,7 +290,10 @@ zel::jvm::Jvm& jvm() {
     // are the ones the JVM finds and chains to.
     zel::engine::makeRuntime().reset();
     zel::jvm::Options options;
-    options.classPath = {ZEL_JAVA_JAR, ZEL_TEST_JAVA_JAR};
+    // ZEL_TEST_CLASS_PATH takes the place of both jars (the minified check runs tests against its shrunk jar).
+    const char* classPath = std::getenv("ZEL_TEST_CLASS_PATH");
+    options.classPath = classPath != nullptr ? zel::jvm::splitClassPath(classPath)
+                                             : std::vector<std::string>{ZEL_JAVA_JAR, ZEL_TEST_JAVA_JAR};
     options.libraryPath = ZEL_LIBRARY_DIR;
     options.checkJni = true;
     options.childClassLoader = childLoaderMode();

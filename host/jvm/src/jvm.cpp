@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 
 #include "zel/jni_refs.h"
@@ -159,6 +160,15 @@ JNIEnv* requireEnv() {
 }
 
 }  // namespace
+
+std::vector<std::string> splitClassPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::stringstream in(path);
+  for (std::string part; std::getline(in, part, ':');) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
 
 Jvm& Jvm::start(const Options& options) {
   std::lock_guard lock(startMutex());

@@ -16,6 +16,9 @@ struct Options {
   std::vector<std::string> extraOptions;
 };
 
+// The entries of a ':'-separated class path ("a.jar:classes"), without empty ones.
+std::vector<std::string> splitClassPath(const std::string& path);
+
 class Jvm {
  public:
   // Creates the VM on the first call; later calls return the same VM and ignore their options.
