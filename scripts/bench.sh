@@ -4,12 +4,15 @@
 #      table with a column per engine;
 #   2. per engine, the soak of dropped images (build/bench/zel_soak: resident size at fixed iterations);
 #   3. the documents found in the project's document corpus (zeltest.DocumentCorpus, seed 19);
-#   4. the barcode corpus's cases (tests/real/corpus), printing their table of exact reads.
+#   4. the barcode corpus's cases (tests/real/corpus), printing their table of exact reads;
+#   5. the barcode reading's speed (build/bench/zel_barcode_bench): the Java half against zxing-cpp on the pixels of
+#      the same corpus and of 1080p frames without a code, per degradation and overall.
 #   scripts/bench.sh [--engine hermes|jsc] [--short] [--check] [--only TEXT] [--soak]
 #     --engine one engine only
 #     --short  one quick pass of the speed goals (seconds), as CI runs it; nothing else
 #     --check  exit 1 when a goal is missed on any engine (the soak's and the corpus's included)
-#     --only   only the speed figures whose label contains TEXT ("documents": only the documents table)
+#     --only   only the speed figures whose label contains TEXT ("documents": only the documents table; "barcodes":
+#              only the barcode reading's speed)
 #     --soak   only the soak
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,12 +60,14 @@ done
 # What runs: the speed figures unless only the soak or only the documents are asked for; the rest only in a full run.
 figures=1
 ((soakOnly)) && figures=0
-[[ -n "$only" && "documents" == *"$only"* ]] && figures=0
+[[ -n "$only" && ( "documents" == *"$only"* || "barcodes" == *"$only"* ) ]] && figures=0
 full=1
 ((short || soakOnly)) && full=0
 [[ -n "$only" ]] && full=0
 documents=$full
 [[ -n "$only" && "documents" == *"$only"* ]] && documents=1
+barcodes=$full
+[[ -n "$only" && "barcodes" == *"$only"* ]] && barcodes=1
 soak=$full
 ((soakOnly)) && soak=1
 
@@ -108,5 +113,14 @@ if ((full)); then
     || corpus=$?
   sed -nE 's/^[0-9]+: //p' "$runs/corpus.log" | sed -n '/^corpus table/,/^end of table/p'
   ((check && corpus != 0)) && status=1
+fi
+if ((barcodes)); then
+  echo
+  echo "== barcode reading, the Java half against zxing-cpp on the same pixels (the corpus's seed, 3 rounds; per image"
+  echo "   the median of its rounds; Default against zxing-cpp's default options, SpeedFirst against its fastest)"
+  java -Djava.awt.headless=true -cp build/tests/real/zel-corpus.jar:build/java/zel-java.jar:/usr/share/java/core.jar \
+    zelcorpus.CorpusGenerator "$runs/barcodes" 20261221 \
+    clean,inverted,rotated,small,blur,noise,perspective,low_contrast,uneven_light,jpeg,dense,mixed,multiple,none,frame
+  build/bench/zel_barcode_bench "$runs/barcodes" --rounds 3 "${soakArgs[@]}" || status=1
 fi
 exit $status

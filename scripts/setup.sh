@@ -31,6 +31,7 @@ debian_packages=(
   libzxing-javase-java
   zxing-cpp-tools
   proguard-cli
+  libzxing-dev
 )
 
 missing=()

@@ -221,10 +221,10 @@ TEST_F(CorpusTotals, OverTheWholeCorpus) {
                            .asString(rt())
                            .utf8(rt());
   std::cout << report << "\n";
-  // Over the whole corpus: at least 75% of the codes read exactly, at most one false positive in 100 images, and
+  // Over the whole corpus: at least 80% of the codes read exactly, at most one false positive in 100 images, and
   // the corners of nearly every code read (95%) in the symbol's own order.
   eval(R"JS(
-    assertEq(all.ours >= 0.75 * all.codes, true, `${all.ours} of ${all.codes} read exactly`);
+    assertEq(all.ours >= 0.8 * all.codes, true, `${all.ours} of ${all.codes} read exactly`);
     assertEq(all.oursFalse <= rows.length / 100, true, `${all.oursFalse} false positives in ${rows.length} images`);
     assertEq(all.corners >= 0.95 * all.ours, true, `${all.corners} of ${all.ours} with their corners in order`);
   )JS");

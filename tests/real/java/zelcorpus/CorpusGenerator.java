@@ -96,6 +96,12 @@ public final class CorpusGenerator {
                 scene.noise(r, 4);
                 return scene;
             }
+            case "frame": { // a 1920x1080 camera frame without a code (the barcode benchmark's, not the tests')
+                Scene scene = new Scene(1920, 1080, r);
+                scene.clutter(r, 60);
+                scene.noise(r, 4);
+                return scene;
+            }
             case "multiple": {
                 Scene scene = new Scene(1280, 960, r);
                 scene.clutter(r, 8);

@@ -13,14 +13,17 @@ import com.google.zxing.Result;
 import com.google.zxing.ResultMetadataType;
 import com.google.zxing.ResultPoint;
 import com.google.zxing.common.CharacterSetECI;
+import com.google.zxing.common.DecoderResult;
 import com.google.zxing.common.HybridBinarizer;
 import com.google.zxing.aztec.AztecReader;
 import com.google.zxing.datamatrix.DataMatrixReader;
 import com.google.zxing.multi.GenericMultipleBarcodeReader;
 import com.google.zxing.multi.qrcode.QRCodeMultiReader;
 import com.google.zxing.oned.MultiFormatOneDReader;
-import com.google.zxing.pdf417.PDF417Reader;
+import com.google.zxing.pdf417.PDF417ResultMetadata;
+import com.google.zxing.pdf417.decoder.PDF417ScanningDecoder;
 import com.google.zxing.pdf417.detector.Detector;
+import com.google.zxing.pdf417.detector.PDF417DetectorResult;
 import com.google.zxing.qrcode.QRCodeReader;
 import com.google.zxing.qrcode.detector.FinderPattern;
 import com.norvantic.core.basic_structures.Quadrilateral;
@@ -31,8 +34,10 @@ import java.nio.charset.StandardCharsets;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.Collection;
 import java.util.EnumMap;
 import java.util.EnumSet;
+import java.util.IdentityHashMap;
 import java.util.List;
 import java.util.Map;
 
@@ -40,13 +45,18 @@ import java.util.Map;
  * Reads barcodes from a luminance plane with ZXing and reports them as {@link BarcodeResultItem}s.
  *
  * <p>Each family of formats (QR, DataMatrix, Aztec, PDF417, linear) is read on its own over the whole plane; PDF417
- * and linear codes also on the plane turned a quarter, so that upright ones are found too; DataMatrix and Aztec also
- * in windows around textured patches (their detectors look outward from the middle). QR codes that ZXing's
+ * also on the plane turned a quarter, so that upright ones are found too; DataMatrix and Aztec also in windows around
+ * textured patches (their detectors look outward from the middle). Linear codes are read by zxing-cpp
+ * ({@link ZxingCpp}), which looks along every row at every quarter turn without the cost of ZXing Java's linear
+ * readers; the 2D families by ZXing, each window binarized once for all of them. QR codes that ZXing's
  * multiple-code reader misses are looked for with its single-code reader. A thorough read (every template but
  * "SpeedFirst") adds, for a family not found yet: on a grainy plane, the plane smoothed; for linear codes, crops
- * around each patch of parallel bars at a slant, turned upright (and small ones enlarged); and while nothing at all
- * is found, the inverted plane (light codes on dark) and, on a plane that is not grainy, the plane sharpened (PDF417
- * and linear codes). A plane of low contrast is read stretched. A code found twice is reported once.
+ * around each patch of parallel bars (turned upright, small ones enlarged; bars already upright or level in a window
+ * of the plane), but none in a 2D code found, read by zxing-cpp and, where it finds nothing, by ZXing's own Code 39,
+ * Codabar and Code 128 readers (they read some narrow or blurred bars that zxing-cpp does not); and while nothing at
+ * all is found, the inverted plane (light codes on dark) and, on a plane that is not grainy, the plane sharpened
+ * (PDF417 and linear codes, the crops around bars too). A plane of low contrast is read stretched. A code found twice
+ * is reported once.
  *
  * <p>What ZXing's linear readers find is checked before it is reported: a linear code inside a 2D code found before
  * it is dropped, as is one without a quiet zone on both sides (along the scan line and, for bars at a slant to it,
@@ -81,6 +91,12 @@ public final class BarcodeScanner {
     /** Linear formats without a check character or with a short one: found by chance in print and other codes. */
     private static final EnumSet<BarcodeFormat> WEAKLY_CHECKED = EnumSet.of(BarcodeFormat.ITF, BarcodeFormat.UPC_E,
             BarcodeFormat.CODABAR, BarcodeFormat.CODE_39, BarcodeFormat.RSS_14, BarcodeFormat.RSS_EXPANDED);
+    /**
+     * Linear formats that ZXing's own readers read in some pictures where zxing-cpp does not (narrow or blurred bars):
+     * looked for with them in crops around bars, which are small, where zxing-cpp finds nothing.
+     */
+    private static final EnumSet<BarcodeFormat> JAVA_ON_CROPS = EnumSet.of(BarcodeFormat.CODE_39,
+            BarcodeFormat.CODABAR, BarcodeFormat.CODE_128);
     private static final double BAR_AGREEMENT = 0.75;
     private static final int TEXTURE_CONTRAST = 60;
     private static final int MAX_WINDOWS = 64;
@@ -138,7 +154,7 @@ public final class BarcodeScanner {
                 // Grainy pictures: once more on the plane smoothed, where noise no longer breaks runs and edges.
                 smooth = smooth == null ? new Planes(plain.upright.smoothed(false)) : smooth;
                 read(family, smooth, before == 0, hints, single, items, taskName);
-            } else if (thorough && items.isEmpty() && family.turn) {
+            } else if (thorough && items.isEmpty() && family.bars) {
                 // PDF417 and linear codes blurred, their bars and rows run together: once more on the plane
                 // sharpened (dark on light).
                 sharp = sharp == null ? new Planes(plain.upright.smoothed(true)) : sharp;
@@ -146,9 +162,16 @@ public final class BarcodeScanner {
             }
             if (family == Family.LINEAR && thorough && items.size() == before) {
                 for (Plane crop : barCrops()) {
-                    for (int pass = 0; pass < 2 && !(single && !items.isEmpty()); pass++) {
+                    ResultPoint c = crop.toImage(crop.width / 2f, crop.height / 2f);
+                    if (insideMatrixCode(items, new Point(Math.round(c.getX()), Math.round(c.getY())))) {
+                        continue; // the modules of a 2D code found: a linear code there would not be reported
+                    }
+                    // Dark bars, light bars, and (a picture where nothing was found, not grainy) dark bars sharpened.
+                    boolean sharpen = items.isEmpty() && !noisy();
+                    for (int pass = 0; pass < (sharpen ? 3 : 2) && !(single && !items.isEmpty()); pass++) {
                         int found = items.size();
-                        add(items, decode(family, crop, pass == 1, hints, single), taskName);
+                        add(items, decode(family, pass == 2 ? crop.smoothed(true) : crop, pass == 1, hints, single),
+                                taskName);
                         if (items.size() > found) {
                             break;
                         }
@@ -232,12 +255,45 @@ public final class BarcodeScanner {
         final int width;
         final int height;
         final float[] toImage;
+        /** A crop around one patch of bars (see {@link #barCrops}). */
+        final boolean crop;
+        /** The window {x, y, width, height} of the whole plane. */
+        final int[] whole;
+        private List<int[]> mTextured;
+        /** The bits of each window read so far, dark on light and light on dark: binarized once for every family. */
+        private final Map<int[], BinaryBitmap[]> mBitmaps = new IdentityHashMap<>();
 
         Plane(byte[] luma, int width, int height, float[] toImage) {
+            this(luma, width, height, toImage, false);
+        }
+
+        Plane(byte[] luma, int width, int height, float[] toImage, boolean crop) {
             this.luma = luma;
             this.width = width;
             this.height = height;
             this.toImage = toImage;
+            this.crop = crop;
+            this.whole = new int[] {0, 0, width, height};
+        }
+
+        /** The windows around the plane's textured patches (see {@link #texturedWindows}), once measured. */
+        List<int[]> textured() {
+            if (mTextured == null) {
+                mTextured = texturedWindows(luma, width, height);
+            }
+            return mTextured;
+        }
+
+        /** A window's bits (inverted: light on dark) as ZXing's hybrid binarizer gives them. */
+        BinaryBitmap bitmap(int[] window, boolean inverted) {
+            BinaryBitmap[] both = mBitmaps.computeIfAbsent(window, w -> new BinaryBitmap[2]);
+            int i = inverted ? 1 : 0;
+            if (both[i] == null) {
+                LuminanceSource source = new PlanarYUVLuminanceSource(luma, width, height, window[0], window[1],
+                        window[2], window[3], false);
+                both[i] = new BinaryBitmap(new HybridBinarizer(inverted ? source.invert() : source));
+            }
+            return both[i];
         }
 
         /** The plane turned a quarter clockwise: the turned plane's (x, y) shows this one's (y, height - 1 - x). */
@@ -269,7 +325,7 @@ public final class BarcodeScanner {
                     out[i] = (byte) (sharpened ? Math.max(0, Math.min(255, 2 * (luma[i] & 0xff) - mean)) : mean);
                 }
             }
-            return new Plane(out, width, height, toImage);
+            return new Plane(out, width, height, toImage, crop);
         }
 
         ResultPoint toImage(float x, float y) {
@@ -391,10 +447,7 @@ public final class BarcodeScanner {
         patches.sort((p, q) -> q.length - p.length);
         List<Plane> crops = new ArrayList<>();
         for (int[] patch : patches.subList(0, Math.min(MAX_BAR_CROPS, patches.size()))) {
-            Plane crop = barCrop(patch, direction, bw);
-            if (crop != null) {
-                crops.add(crop);
-            }
+            crops.add(barCrop(patch, direction, bw));
         }
         return crops;
     }
@@ -405,7 +458,10 @@ public final class BarcodeScanner {
         return Math.min(d, Math.PI - d);
     }
 
-    /** The crop of one patch of bars, or null when its bars stand within 5 degrees of upright or level. */
+    /**
+     * The crop of one patch of bars, turned so that they stand upright (small ones enlarged), or, for bars within 5
+     * degrees of upright or level, a window of the plane.
+     */
     private Plane barCrop(int[] patch, double[] direction, int bw) {
         double sc = 0, ss = 0, cx = 0, cy = 0;
         for (int i : patch) {
@@ -415,13 +471,8 @@ public final class BarcodeScanner {
             cy += (i / bw + 0.5) * BAR_BLOCK;
         }
         double across = 0.5 * Math.atan2(ss, sc); // the direction across the bars: along the code
-        double off = Math.abs(Math.toDegrees(across)) % 90;
-        // A small patch is read at twice its size (narrow bars of a pixel or two); a large one upright or level
-        // was read already in the plane and the plane turned a quarter.
+        // A small patch is read at twice its size (narrow bars of a pixel or two).
         boolean small = patch.length <= SMALL_PATCH;
-        if (Math.min(off, 90 - off) < 5 && !small) {
-            return null;
-        }
         float scale = small ? 0.5f : 1; // image pixels a crop pixel
         cx /= patch.length;
         cy /= patch.length;
@@ -438,6 +489,21 @@ public final class BarcodeScanner {
         double length = u1 - u0 + BAR_BLOCK, height = v1 - v0 + BAR_BLOCK;
         int w = (int) Math.ceil((length * 1.6 + 48) / scale), h = (int) Math.ceil((height + 16) / scale);
         float mu = (float) ((u0 + u1) / 2), mv = (float) ((v0 + v1) / 2);
+        double off = Math.abs(Math.toDegrees(across)) % 90;
+        if (!small && Math.min(off, 90 - off) < 5) {
+            // Bars within 5 degrees of upright or level: the plane's own pixels in a window that size, unturned
+            // (zxing-cpp reads codes at every quarter turn).
+            boolean alongX = off < 45;
+            int ww = Math.min(mWidth, alongX ? w : h), wh = Math.min(mHeight, alongX ? h : w);
+            double mx = cx + ux * mu + vx * mv, my = cy + uy * mu + vy * mv;
+            int x0 = (int) Math.max(0, Math.min(mWidth - ww, Math.round(mx - ww / 2.0)));
+            int y0 = (int) Math.max(0, Math.min(mHeight - wh, Math.round(my - wh / 2.0)));
+            byte[] out = new byte[ww * wh];
+            for (int y = 0; y < wh; y++) {
+                System.arraycopy(mLuma, (y0 + y) * mWidth + x0, out, y * ww, ww);
+            }
+            return new Plane(out, ww, wh, new float[] {1, 0, x0, 0, 1, y0}, true);
+        }
         ux *= scale;
         uy *= scale;
         vx *= scale;
@@ -450,7 +516,7 @@ public final class BarcodeScanner {
                 out[y * w + x] = (byte) bilinear(ox + ux * x + vx * y, oy + uy * x + vy * y);
             }
         }
-        return new Plane(out, w, h, new float[] {ux, vx, ox, uy, vy, oy});
+        return new Plane(out, w, h, new float[] {ux, vx, ox, uy, vy, oy}, true);
     }
 
     /** The plane's level at (x, y) between pixel centres, the nearest edge pixel's outside. */
@@ -466,18 +532,22 @@ public final class BarcodeScanner {
 
     /** Formats read together, by one ZXing reader. */
     private enum Family {
-        QR(EnumBarcodeFormat.BF_QR_CODE, false),
-        DATAMATRIX(EnumBarcodeFormat.BF_DATAMATRIX, false),
-        AZTEC(EnumBarcodeFormat.BF_AZTEC, false),
-        PDF417(EnumBarcodeFormat.BF_PDF417, true),
-        LINEAR(BarcodeScanner.LINEAR, true);
+        QR(EnumBarcodeFormat.BF_QR_CODE, false, false),
+        DATAMATRIX(EnumBarcodeFormat.BF_DATAMATRIX, false, false),
+        AZTEC(EnumBarcodeFormat.BF_AZTEC, false, false),
+        PDF417(EnumBarcodeFormat.BF_PDF417, true, true),
+        LINEAR(BarcodeScanner.LINEAR, false, true); // zxing-cpp reads them at every quarter turn itself
 
         final long formats;
+        /** Read in the plane turned a quarter too: the reader looks along rows only. */
         final boolean turn;
+        /** Bars and rows that blur together: read on a sharpened plane too. */
+        final boolean bars;
 
-        Family(long formats, boolean turn) {
+        Family(long formats, boolean turn, boolean bars) {
             this.formats = formats;
             this.turn = turn;
+            this.bars = bars;
         }
     }
 
@@ -485,19 +555,18 @@ public final class BarcodeScanner {
     private static List<Found> decode(Family family, Plane plane, boolean inverted, Map<DecodeHintType, Object> hints,
             boolean single) {
         List<Found> found = new ArrayList<>();
-        int w = plane.width, h = plane.height;
         List<int[]> windows = new ArrayList<>();
-        windows.add(new int[] {0, 0, w, h});
+        windows.add(plane.whole);
         if (family == Family.DATAMATRIX || family == Family.AZTEC) {
             // These detectors look outward from the middle of what they are given: look again in a window around
             // each textured patch of the plane, so that codes away from the middle are found too.
-            windows.addAll(texturedWindows(plane.luma, w, h));
+            windows.addAll(plane.textured());
         }
         for (int[] window : windows) {
             if (single && !found.isEmpty()) {
                 break;
             }
-            for (Result r : decode(family, plane.luma, w, h, window, inverted, hints, single)) {
+            for (Result r : decode(family, plane, window, inverted, hints, single)) {
                 ResultPoint[] points = r.getResultPoints();
                 float[] finderModules = finderModuleSizes(points);
                 if (points != null) {
@@ -580,12 +649,27 @@ public final class BarcodeScanner {
      * readers may throw more than ReaderExceptions on unusual bits (an index out of bounds in a detector): every
      * exception of theirs is "nothing found here".
      */
-    private static List<Result> decode(Family family, byte[] plane, int w, int h, int[] window, boolean inverted,
+    private static List<Result> decode(Family family, Plane plane, int[] window, boolean inverted,
             Map<DecodeHintType, Object> hints, boolean single) {
-        int width = window[2], height = window[3];
-        LuminanceSource source = new PlanarYUVLuminanceSource(plane, w, h, window[0], window[1], width, height, false);
-        BinaryBitmap bitmap = new BinaryBitmap(new HybridBinarizer(inverted ? source.invert() : source));
+        BinaryBitmap bitmap;
         try {
+            if (family == Family.LINEAR) { // always the whole plane
+                List<Result> found = ZxingCpp.readLinear(inverted ? invertedCopy(plane.luma) : plane.luma,
+                        plane.width, plane.height, formatsOf(hints), single);
+                EnumSet<BarcodeFormat> java = formatsOf(hints);
+                java.retainAll(JAVA_ON_CROPS);
+                if (!found.isEmpty() || !plane.crop || java.isEmpty()) {
+                    return found;
+                }
+                Map<DecodeHintType, Object> javaHints = new EnumMap<>(hints);
+                javaHints.put(DecodeHintType.POSSIBLE_FORMATS, java);
+                bitmap = plane.bitmap(window, inverted);
+                Reader reader = new MultiFormatOneDReader(javaHints);
+                return single ? List.of(reader.decode(bitmap, javaHints))
+                              : Arrays.asList(new GenericMultipleBarcodeReader(reader).decodeMultiple(bitmap,
+                                      javaHints));
+            }
+            bitmap = plane.bitmap(window, inverted);
             Reader reader;
             switch (family) {
                 case QR:
@@ -607,13 +691,16 @@ public final class BarcodeScanner {
                 case PDF417: {
                     // ZXing looks for upside-down PDF417 codes on its bits turned a half, and reports their points
                     // there: turn those back.
-                    boolean upsideDown = Detector.detect(bitmap, hints, !single).getBits() != bitmap.getBlackMatrix();
-                    List<Result> found = single ? List.of(new PDF417Reader().decode(bitmap, hints))
-                                                : Arrays.asList(new PDF417Reader().decodeMultiple(bitmap, hints));
-                    return upsideDown ? turnedHalf(found, width, height) : found;
+                    PDF417DetectorResult detected = Detector.detect(bitmap, hints, !single);
+                    List<Result> found = pdf417Results(detected);
+                    if (single && found.size() > 1) {
+                        found = found.subList(0, 1);
+                    }
+                    boolean upsideDown = detected.getBits() != bitmap.getBlackMatrix();
+                    return upsideDown ? turnedHalf(found, window[2], window[3]) : found;
                 }
-                default:
-                    reader = new MultiFormatOneDReader(hints);
+                default: // LINEAR, read above
+                    return List.of();
             }
             if (single) {
                 return List.of(reader.decode(bitmap, hints));
@@ -622,6 +709,61 @@ public final class BarcodeScanner {
         } catch (ReaderException | RuntimeException e) { // NotFoundException: no code in this pass
             return List.of();
         }
+    }
+
+    /**
+     * The codes at the places ZXing's PDF417 detector found, decoded as its PDF417Reader decodes them (which would
+     * detect them again); like it, nothing when one of them does not decode.
+     */
+    private static List<Result> pdf417Results(PDF417DetectorResult detected) throws ReaderException {
+        List<Result> results = new ArrayList<>();
+        for (ResultPoint[] p : detected.getPoints()) {
+            DecoderResult decoded = PDF417ScanningDecoder.decode(detected.getBits(), p[4], p[5], p[6], p[7],
+                    codewordWidth(p, false), codewordWidth(p, true));
+            Result result = new Result(decoded.getText(), decoded.getRawBytes(), p, BarcodeFormat.PDF_417);
+            result.putMetadata(ResultMetadataType.ERROR_CORRECTION_LEVEL, decoded.getECLevel());
+            if (decoded.getOther() instanceof PDF417ResultMetadata extra) {
+                result.putMetadata(ResultMetadataType.PDF417_EXTRA_METADATA, extra);
+            }
+            results.add(result);
+        }
+        return results;
+    }
+
+    /**
+     * The narrowest or widest codeword in pixels that the detector's points allow: the start pattern's width and the
+     * stop pattern's (18 modules to a codeword's 17) on the first and last rows, the points that are there.
+     */
+    private static int codewordWidth(ResultPoint[] p, boolean widest) {
+        int[][] pairs = {{0, 4}, {6, 2}, {1, 5}, {7, 3}};
+        int best = widest ? 0 : Integer.MAX_VALUE;
+        for (int k = 0; k < 4; k++) {
+            ResultPoint a = p[pairs[k][0]], b = p[pairs[k][1]];
+            int width = a == null || b == null ? (widest ? 0 : Integer.MAX_VALUE) : (int) Math.abs(a.getX() - b.getX());
+            if (k % 2 == 1) {
+                width = width * 17 / 18; // int arithmetic, as ZXing's own (Integer.MAX_VALUE * 17 wraps)
+            }
+            best = widest ? Math.max(best, width) : Math.min(best, width);
+        }
+        return best;
+    }
+
+    private static byte[] invertedCopy(byte[] plane) {
+        byte[] out = new byte[plane.length];
+        for (int i = 0; i < plane.length; i++) {
+            out[i] = (byte) ~plane[i];
+        }
+        return out;
+    }
+
+    private static EnumSet<BarcodeFormat> formatsOf(Map<DecodeHintType, Object> hints) {
+        EnumSet<BarcodeFormat> formats = EnumSet.noneOf(BarcodeFormat.class);
+        if (hints.get(DecodeHintType.POSSIBLE_FORMATS) instanceof Collection<?> c) {
+            for (Object f : c) {
+                formats.add((BarcodeFormat) f);
+            }
+        }
+        return formats;
     }
 
     /** Results with their points turned a half about the centre of a {@code w × h} bitmap. */
@@ -1138,7 +1280,11 @@ public final class BarcodeScanner {
         if ((item.getFormat() & LINEAR) == 0) {
             return false;
         }
-        Point c = centre(item.getLocation());
+        return insideMatrixCode(items, centre(item.getLocation()));
+    }
+
+    /** Whether a point lies inside a 2D code found. */
+    private static boolean insideMatrixCode(List<BarcodeResultItem> items, Point c) {
         for (BarcodeResultItem other : items) {
             if ((other.getFormat() & LINEAR) == 0 && contains(other.getLocation(), c)) {
                 return true;

@@ -1,0 +1,75 @@
+// The Java half's native reader of linear codes: zxing-cpp (Debian's libzxing-dev) over a luminance plane, for
+// com.norvantic.sym.ZxingCpp. Host-only, like the rest of the Java half; the library never links it.
+
+#include <ZXing/ReadBarcode.h>
+#include <jni.h>
+
+#include <exception>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "zel/jni_refs.h"
+
+using zel::jvm::LocalRef;
+
+namespace {
+
+template <typename T>
+T checked(JNIEnv* env, T ref, const char* what) {
+  zel::jvm::throwIfJavaException(env, what);
+  if (ref == nullptr) throw std::runtime_error(std::string(what) + " failed");
+  return ref;
+}
+
+jobjectArray read(JNIEnv* env, jbyteArray plane, jint width, jint height, jint formats, jboolean single) {
+  if (width <= 0 || height <= 0 || static_cast<long>(width) * height > env->GetArrayLength(plane)) {
+    throw std::invalid_argument("plane smaller than width x height");
+  }
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  env->GetByteArrayRegion(plane, 0, static_cast<jsize>(pixels.size()), reinterpret_cast<jbyte*>(pixels.data()));
+  // Not downscaled: zxing-cpp 1.4 compares the results of the scales with an assertion that fails for codes found on
+  // several lines (and aborts); a linear code's narrow bars gain nothing from a smaller picture.
+  ZXing::DecodeHints hints;
+  hints.setFormats(static_cast<ZXing::BarcodeFormat>(formats))
+      .setTryHarder(true)
+      .setTryRotate(true)
+      .setTryDownscale(false)
+      .setMaxNumberOfSymbols(single ? 1 : 255);
+  ZXing::Results results =
+      ZXing::ReadBarcodes(ZXing::ImageView(pixels.data(), width, height, ZXing::ImageFormat::Lum), hints);
+  LocalRef<jclass> objectClass(env, checked(env, env->FindClass("java/lang/Object"), "FindClass"));
+  LocalRef<jobjectArray> out(
+      env, checked(env, env->NewObjectArray(static_cast<jsize>(2 * results.size()), objectClass.get(), nullptr),
+                   "NewObjectArray"));
+  jsize at = 0;
+  for (const ZXing::Result& r : results) {
+    LocalRef<jstring> text(env, zel::jvm::newJavaString(env, r.text()));
+    const ZXing::Position& p = r.position();
+    jint info[] = {
+        static_cast<jint>(r.format()), p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y, r.lineCount()};
+    auto size = static_cast<jsize>(std::size(info));
+    LocalRef<jintArray> numbers(env, checked(env, env->NewIntArray(size), "NewIntArray"));
+    env->SetIntArrayRegion(numbers.get(), 0, size, info);
+    env->SetObjectArrayElement(out.get(), at++, text.get());
+    env->SetObjectArrayElement(out.get(), at++, numbers.get());
+  }
+  return out.release();
+}
+
+}  // namespace
+
+// {text, int[] {format, x0, y0, x1, y1, x2, y2, x3, y3, lineCount}} for each code, in one array; a failure is an
+// IllegalStateException with its reason.
+extern "C" JNIEXPORT jobjectArray JNICALL Java_com_norvantic_sym_ZxingCpp_read(JNIEnv* env, jclass, jbyteArray plane,
+                                                                               jint width, jint height, jint formats,
+                                                                               jboolean single) {
+  try {
+    return read(env, plane, width, height, formats, single);
+  } catch (const std::exception& e) {
+    LocalRef<jclass> type(env, env->FindClass("java/lang/IllegalStateException"));
+    if (type) env->ThrowNew(type.get(), e.what());
+    return nullptr;
+  }
+}
