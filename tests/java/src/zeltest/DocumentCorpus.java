@@ -185,10 +185,11 @@ public final class DocumentCorpus {
         for (int round = 0; round < ROUNDS; round++) {
             for (int i = 0; i < photos.size(); i++) {
                 byte[] luma = luma(photos.get(i));
-                long allocated = thread.getCurrentThreadAllocatedBytes(), start = System.nanoTime();
+                long self = Thread.currentThread().getId();
+                long allocated = thread.getThreadAllocatedBytes(self), start = System.nanoTime();
                 DocumentDetector.detect(luma, WIDTH, HEIGHT);
                 rounds.get(i).add((System.nanoTime() - start) / 1e6);
-                out[1][i] = thread.getCurrentThreadAllocatedBytes() - allocated;
+                out[1][i] = thread.getThreadAllocatedBytes(self) - allocated;
             }
         }
         for (int i = 0; i < photos.size(); i++) {
