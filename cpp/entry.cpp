@@ -13,6 +13,7 @@
 #include "install/utility.h"
 #include "install/vwr.h"
 #include "jni/java_names.h"
+#include "jni/jni_calls.h"
 #include "jni/jni_refs.h"
 #include "jni/registry.h"
 #include "jni/utf.h"
@@ -31,15 +32,13 @@ void throwIllegalState(JNIEnv* env, const char* message) noexcept {
     text = u"Installing the JS functions failed";
   }
   using zel::java::IllegalStateException;
-  zel::LocalRef<jclass> cls(env, env->FindClass(IllegalStateException::kName));
-  if (!cls) return;  // the lookup's own exception is pending
-  const zel::java::Member& m = IllegalStateException::kMembers[IllegalStateException::kConstructor];
-  jmethodID constructor = env->GetMethodID(cls.get(), m.name, m.descriptor);
-  if (constructor == nullptr) return;
+  const zel::UncheckedMethod constructor = zel::findMethodUnchecked(
+      env, IllegalStateException::kName, IllegalStateException::kMembers[IllegalStateException::kConstructor]);
+  if (constructor.id == nullptr) return;  // the lookup's own exception is pending
   zel::LocalRef<jstring> javaText(
       env, env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
   if (!javaText) return;
-  zel::LocalRef<jobject> error(env, env->NewObject(cls.get(), constructor, javaText.get()));
+  zel::LocalRef<jobject> error(env, env->NewObject(constructor.cls.get(), constructor.id, javaText.get()));
   if (error) env->Throw(static_cast<jthrowable>(error.get()));
 }
 

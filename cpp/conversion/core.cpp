@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "image/crossing.h"
+#include "image/ImageDataHostObject.h"
 #include "jni/java_names.h"
 #include "jni/jni_calls.h"
 
@@ -235,7 +235,7 @@ void writeProperty(const zel::Jni& jni, jobject object, const Property& p, const
     case As::kImage: {
       LocalRef<jobject> jImage = jni.call<LocalRef<jobject>>(object, getter);
       out.key(p.name);
-      out.image(zel::image::nativeImage(env, jImage.get()));
+      out.image(zel::image::getHOFromJImageData(env, jImage.get()));
       return;
     }
     case As::kMatrix:

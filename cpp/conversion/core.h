@@ -103,40 +103,44 @@ constexpr bool isField(As as) {
   return as == As::kIntField || as == As::kCharField || as == As::kStringField || as == As::kMatrixField;
 }
 
-// The JNI descriptor of the member a property of this kind is read from.
-constexpr std::string_view descriptorOf(As as) {
+// The JNI type a property of this kind is read as: a getter's result type or a field's type.
+constexpr std::string_view typeOf(As as) {
   switch (as) {
     case As::kInt:
-      return "()I";
     case As::kIntField:
       return "I";
     case As::kBoolean:
-      return "()Z";
+      return "Z";
     case As::kInt64:
-      return "()J";
+      return "J";
     case As::kByte:
-      return "()B";
-    case As::kString:
-      return "()Ljava/lang/String;";
-    case As::kQuad:
-      return "()Lcom/norvantic/core/basic_structures/Quadrilateral;";
-    case As::kImage:
-      return "()Lcom/norvantic/core/basic_structures/ImageData;";
-    case As::kMatrix:
-      return "()Landroid/graphics/Matrix;";
-    case As::kSignedBytes:
-    case As::kUnsignedBytes:
-      return "()[B";
-    case As::kInts:
-      return "()[I";
+      return "B";
     case As::kCharField:
       return "C";
+    case As::kSignedBytes:
+    case As::kUnsignedBytes:
+      return "[B";
+    case As::kInts:
+      return "[I";
+    case As::kString:
     case As::kStringField:
-      return "Ljava/lang/String;";
+      return zel::java::types::kString;
+    case As::kQuad:
+      return zel::java::types::kQuad;
+    case As::kImage:
+      return zel::java::types::kImage;
+    case As::kMatrix:
     case As::kMatrixField:
-      return "Landroid/graphics/Matrix;";
+      return zel::java::types::kMatrix;
   }
   return "";
+}
+
+// Whether `descriptor` is that of the member a property of this kind is read from: a getter without parameters or a
+// field, of the property's type.
+constexpr bool readsAs(std::string_view descriptor, As as) {
+  if (isField(as)) return descriptor == typeOf(as);
+  return descriptor.starts_with("()") && descriptor.substr(2) == typeOf(as);
 }
 
 struct Property {
@@ -158,7 +162,7 @@ consteval Properties<C, N> properties(const Property (&list)[N]) {
   for (std::size_t i = 0; i < N; ++i) {
     const zel::java::Member& m = C::kMembers[list[i].member];
     const bool field = m.kind == zel::java::Kind::kField;
-    if (field != isField(list[i].as) || descriptorOf(list[i].as) != m.descriptor) {
+    if (field != isField(list[i].as) || !readsAs(m.descriptor, list[i].as)) {
       throw "a property's kind does not match its Java member";  // stops the compilation
     }
     checked.list[i] = list[i];

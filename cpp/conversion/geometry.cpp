@@ -37,14 +37,6 @@ Recorded<C> recordedClass(const zel::Jni& jni, const jclass& slot) {
   return {std::move(cls), jni.lookUpOn<C>(slot)};
 }
 
-// A JS array's length as a Java array length.
-jsize javaLength(size_t length) {
-  if (length > static_cast<size_t>(INT32_MAX)) {
-    throw zel::Error("An array of " + std::to_string(length) + " elements is too long for Java");
-  }
-  return static_cast<jsize>(length);
-}
-
 double number(const zel::ArgPlace& place, const jsi::Object& object, const char* name) {
   return place.property(name).number(object.getProperty(place.rt(), name));
 }
@@ -55,7 +47,7 @@ template <zel::java::Described C, typename Convert>
 LocalRef<jobjectArray> javaArrayOf(const zel::ArgPlace& place, JNIEnv* env, const jsi::Array& elements,
                                    const jclass& slot, Convert convert) {
   jsi::Runtime& rt = place.rt();
-  const jsize count = javaLength(elements.size(rt));
+  const jsize count = zel::javaLength(elements.size(rt), "NewObjectArray");
   zel::Jni jni(env);
   LocalRef<jobjectArray> array;
   {

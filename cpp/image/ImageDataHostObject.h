@@ -1,97 +1,84 @@
 #pragma once
-// One image shared between JS and native code: pixel bytes plus the five numbers that describe them.
-// JS sees the numbers as properties, the bytes as an ArrayBuffer ("buffer"), and ends the image's hold on them with
-// "release".
+// The JS face of one image (image/image.h), and the image's crossings of the library's borders: in from JS (the
+// intake, getHOFromObject), out to JS as a new host object (toJsObject), into Java as the SDK's ImageData and back
+// (getJImageDataFromHO, getHOFromJImageData). JS sees an image's five numbers as properties, its bytes as an
+// ArrayBuffer ("buffer"), and ends the image's hold on them with "release". Each crossing into or out of Java copies
+// the bytes once.
 
+#include <jni.h>
 #include <jsi/jsi.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "jni/jni_calls.h"
+#include "image/image.h"
+#include "jni/jni_refs.h"
 #include "js/js_args.h"
 #include "js/runtime_state.h"
 
-// An image's bytes as they are at one moment: valid until JS runs again (a borrowed ArrayBuffer may then be resized,
-// transferred or detached) or the image lets go of them.
-struct ByteSpan {
-  std::uint8_t* data = nullptr;  // null: no bytes
-  size_t size = 0;
-};
-
-// Where an image's bytes are: a block of its own, or a JS ArrayBuffer it borrows. Shared by an image, its copies and
-// the ArrayBuffer views read from it; the engine may destroy it on its collector thread.
-class ImageBytes {
- public:
-  virtual ~ImageBytes() = default;
-  // The bytes now. A borrowed ArrayBuffer is read as it is at this moment, on the JS thread.
-  virtual ByteSpan span() const = 0;
-  // The bytes as a JS ArrayBuffer: a view of a block of its own (which keeps `self` alive), or the borrowed
-  // ArrayBuffer itself.
-  virtual facebook::jsi::Value arrayBuffer(facebook::jsi::Runtime& rt, const std::shared_ptr<ImageBytes>& self) = 0;
-};
-
 class ImageDataHostObject : public facebook::jsi::HostObject, public std::enable_shared_from_this<ImageDataHostObject> {
  public:
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  std::int32_t stride = 0;
-  std::int32_t format = 0;
-  std::int32_t orientation = 0;
-
-  ImageDataHostObject() = default;
-  // Copies share the bytes (and the hold on them); a move leaves its source unchanged.
-  ImageDataHostObject(const ImageDataHostObject& other);
-  ImageDataHostObject(ImageDataHostObject&& other) noexcept : ImageDataHostObject(std::as_const(other)) {}
+  explicit ImageDataHostObject(zel::image::Image image) : image_(std::move(image)) {}
+  ImageDataHostObject(const ImageDataHostObject&) = delete;
   ImageDataHostObject& operator=(const ImageDataHostObject&) = delete;
   ~ImageDataHostObject() override;
+
+  // A new JS object holding `image`; the engine is told of the bytes of its own it holds.
+  static facebook::jsi::Object toJsObject(facebook::jsi::Runtime& rt, zel::image::Image image);
+
+  // The intake: a JS image (an image host object or a plain object with the same property names) as an image that
+  // shares or borrows its bytes. A borrowed ArrayBuffer stays held until the result and its copies are gone. `place`
+  // says where the value came from, for errors; anything but an object raises one.
+  static zel::image::Image getHOFromObject(const zel::ArgPlace& place, const facebook::jsi::Value& value);
 
   facebook::jsi::Value get(facebook::jsi::Runtime& rt, const facebook::jsi::PropNameID& name) override;
   void set(facebook::jsi::Runtime& rt, const facebook::jsi::PropNameID& name,
            const facebook::jsi::Value& value) override;
   std::vector<facebook::jsi::PropNameID> getPropertyNames(facebook::jsi::Runtime& rt) override;
 
-  // Writes one diagnostic line with the fields to the Android log.
+  // Writes one diagnostic line with the image's numbers and bytes to the Android log.
   void logString(const char* prefix) const;
 
-  // A JS image (an image host object or a plain object with the same property names) as an image that shares or
-  // borrows its bytes. A borrowed ArrayBuffer stays held until the result and its copies are gone. `place` says
-  // where the value came from, for errors; anything but an object raises one. The intake, defined with the image's
-  // other crossings (image/crossing.cpp).
-  static ImageDataHostObject getHOFromObject(const zel::ArgPlace& place, const facebook::jsi::Value& value);
-
-  // The bytes now (no bytes: null data). For a borrowed ArrayBuffer: on the JS thread, read afresh at each use.
-  ByteSpan bytes() const { return bytes_ ? bytes_->span() : ByteSpan{}; }
-  bool hasBytes() const { return bytes().data != nullptr; }
-  // Takes ownership of a malloc'd block of `size` bytes (none for a null block).
-  void adoptBytes(zel::MallocBlock block, size_t size);
-  // Borrows the bytes of a JS ArrayBuffer, which stays held until the image lets go of it.
-  void borrowBytes(facebook::jsi::Runtime& rt, facebook::jsi::ArrayBuffer arrayBuffer);
-  // Ends this image's hold on its bytes: an own block is freed once no ArrayBuffer view holds it any more; a
-  // borrowed ArrayBuffer is let go.
-  void release();
-
-  // A new JS object for this image; JS holds a shared copy of it, whose own bytes the engine is told of.
-  facebook::jsi::Object toJsObject(facebook::jsi::Runtime& rt) const;
-
  private:
-  bool ownsBytes() const;
+  // The buffer JS reads: the one view handed out while JS keeps it, or a new one.
+  facebook::jsi::Value buffer(facebook::jsi::Runtime& rt);
+  // The "release" function, made at its first read.
+  facebook::jsi::Value releaseFunction(facebook::jsi::Runtime& rt);
+  // Ends the image's hold on its bytes and lets go of the view and the "release" function.
+  void release();
   // release() called on the JS thread with `thisValue`: takes back what the engine was told of this image's bytes.
   void releaseFrom(facebook::jsi::Runtime& rt, const facebook::jsi::Value& thisValue);
   // Tells the engine that `object` holds `size` bytes outside its heap (0: none any more).
   static void reportBytes(facebook::jsi::Runtime& rt, const facebook::jsi::Object& object, size_t size);
 
-  std::shared_ptr<ImageBytes> bytes_;
+  zel::image::Image image_;
   // The ArrayBuffer "buffer" gave, handed back on every read while JS keeps it and until the image lets go of its
   // bytes: a new one over large bytes would cost the engine a collection. Held weakly, so that an image and its view
-  // that JS dropped go at one collection, the bytes with them. Never copied to another image.
+  // that JS dropped go at one collection, the bytes with them.
   std::unique_ptr<zel::HeldValue<facebook::jsi::WeakObject>> view_;
   bool reported_ = false;  // the engine was told of this image's bytes
   // The function "release" gives, made at its first read and the same on every read until release(). It refers to
-  // this image weakly. Never copied to another image. (JS that makes it refer back to the image keeps both alive
-  // until release().)
+  // this image weakly. (JS that makes it refer back to the image keeps both alive until release().)
   std::unique_ptr<zel::HeldValue<facebook::jsi::Function>> release_;
 };
+
+namespace zel::image {
+
+// Argument `index` of a call as an image, through the intake: an image host object (its bytes shared) or a plain
+// object with the same property names (its buffer borrowed for as long as the result lives).
+Image argument(const Args& args, size_t index);
+
+// A new Java ImageData holding a copy of the image's bytes (null bytes when it has none). It makes no local frame
+// of its own: the byte array is deleted as soon as the Java image holds it, so it adds one reference, the result, to
+// its caller's frame.
+LocalRef<jobject> getJImageDataFromHO(JNIEnv* env, const Image& image);
+
+// The image of a Java ImageData, with a native copy of its bytes; an empty image for null.
+Image getHOFromJImageData(JNIEnv* env, jobject jImage);
+
+// A new JS image host object made from a Java ImageData (an empty image for null).
+facebook::jsi::Object jImageDataToJsObject(facebook::jsi::Runtime& rt, JNIEnv* env, jobject jImage);
+
+}  // namespace zel::image

@@ -14,7 +14,7 @@ namespace {
 
 const RuntimeData<PlainImageReader> kReaders;
 
-// Where the compiled reader leaves what it read, in a Float64Array: the numbers in kNumberNames' order, then the
+// Where the compiled reader leaves what it read, in a Float64Array: the numbers in kImageNumbers' order, then the
 // mask of the properties present and the index of the first that was not a number.
 struct ReadLayout {
   static constexpr size_t kPresent = kNumberCount;
@@ -30,7 +30,7 @@ std::string readerSource() {
   std::string body;
   std::string numbers;
   for (size_t i = 0; i < kNumberCount; ++i) {
-    const std::string name = std::string("'") + kNumberNames[i] + "'";
+    const std::string name = "'" + std::string(kImageNumbers[i].name) + "'";
     const std::string index = std::to_string(i);
     numbers += "let v" + index + " = 0; ";
     body += "    if (" + name + " in o) {\n      const v = o[" + name +
@@ -69,7 +69,8 @@ jsi::Function makeReader(jsi::Runtime& rt, const std::shared_ptr<jsi::MutableBuf
 
 PlainImageReader::PlainImageReader(jsi::Runtime& rt) {
   if (jsiCallsBeatCompiledJs(rt)) {
-    for (const char* name : kNumberNames) names_.push_back(jsi::PropNameID::forAscii(rt, name));
+    for (const ImageNumber& number : kImageNumbers)
+      names_.push_back(jsi::PropNameID::forAscii(rt, number.name.data(), number.name.size()));
     names_.push_back(jsi::PropNameID::forAscii(rt, "buffer"));
   } else {
     numbers_ = std::make_shared<ReadNumbers>();

@@ -12,13 +12,14 @@
 #include <optional>
 #include <vector>
 
+#include "image/image.h"
+
 namespace zel::image {
 
-// The number properties of a plain JS image, in the order they are read.
-inline constexpr const char* kNumberNames[] = {"width", "height", "stride", "format", "orientation"};
-inline constexpr size_t kNumberCount = std::size(kNumberNames);
+// The number properties of a plain JS image, read in kImageNumbers' order.
+inline constexpr size_t kNumberCount = std::size(kImageNumbers);
 
-// The bit of PlainImage::present that says kNumberNames[i] is there.
+// The bit of PlainImage::present that says kImageNumbers[i] is there.
 constexpr unsigned presentBit(size_t i) { return 1u << i; }
 
 // What was read of one plain image.
@@ -46,7 +47,7 @@ class PlainImageReader {
   // On engines that compile JS: the function, and the memory of the library's own where it leaves the numbers.
   std::shared_ptr<facebook::jsi::MutableBuffer> numbers_;
   std::optional<facebook::jsi::Function> reader_;
-  // On the others: kNumberNames, then "buffer".
+  // On the others: the numbers' names, then "buffer".
   std::vector<facebook::jsi::PropNameID> names_;
 };
 

@@ -4,12 +4,12 @@
 
 #include <jsi/jsi.h>
 
-#include <mutex>
 #include <string>
 
-#include "image/crossing.h"
+#include "image/ImageDataHostObject.h"
 #include "jni/java_env.h"
 #include "jni/java_names.h"
+#include "jni/text.h"
 #include "js/install.h"
 
 namespace jsi = facebook::jsi;
@@ -21,91 +21,65 @@ namespace {
 using java::ImageSourceAdapter;
 using java::ImageSourceAdapterModule;
 
-// Java strings of the adapter names used last: an app asks the same few sources for an image on every frame, and a new
-// Java string per call would cost as much as the rest of the call. Java strings are immutable, so one may serve any
-// number of calls; each caller gets a local reference of its own, made under the lock.
-class AdapterNames {
+// A call of the image source adapter registered as `name`: the object the module's static "getISA" gives for it;
+// none when it gives null.
+class AdapterCall : public zel::JavaCall<ImageSourceAdapter> {
  public:
-  LocalRef<jstring> get(const zel::Jni& jni, const std::u16string& name) {
-    JNIEnv* env = jni.env();
-    {
-      std::lock_guard lock(mutex_);
-      for (const Entry& e : entries_) {
-        if (e.name == name) return {env, static_cast<jstring>(env->NewLocalRef(e.string))};
-      }
-    }
-    LocalRef<jstring> made = jni.newString(name);
-    auto global = static_cast<jstring>(env->NewGlobalRef(made.get()));
-    if (global == nullptr) return made;
-    std::lock_guard lock(mutex_);
-    Entry& slot = entries_[next_];
-    next_ = (next_ + 1) % kEntries;
-    if (slot.string != nullptr) env->DeleteGlobalRef(slot.string);
-    slot = {name, global};
-    return made;
-  }
-
- private:
-  static constexpr size_t kEntries = 8;
-  struct Entry {
-    std::u16string name;
-    jstring string = nullptr;  // a global reference
-  };
-  std::mutex mutex_;
-  Entry entries_[kEntries];
-  size_t next_ = 0;
+  explicit AdapterCall(const std::u16string& name)
+      : JavaCall(0, [&name](const zel::JavaEnv& scope) {
+          const zel::Jni& jni = scope.jni();
+          const zel::ClassRef<ImageSourceAdapterModule> module = jni.lookUp<ImageSourceAdapterModule>();
+          // An app asks the same few sources on every frame: their Java names are kept.
+          LocalRef<jstring> javaName = zel::keptString(jni, name);
+          zel::Receiver<ImageSourceAdapter> adapter{
+              jni.callStatic(module.get(), module.method(ImageSourceAdapterModule::kGetISA), javaName.get()), {}};
+          if (adapter.object) adapter.cls = jni.lookUp<ImageSourceAdapter>();
+          return adapter;
+        }) {}
 };
-
-AdapterNames& adapterNames() {
-  static auto* names = new AdapterNames();  // its global references live as long as the process
-  return *names;
-}
-
-// The adapter registered under `name`, or null.
-LocalRef<jobject> findAdapter(const zel::Jni& jni, const std::u16string& name) {
-  const zel::ClassRef<ImageSourceAdapterModule> module = jni.lookUp<ImageSourceAdapterModule>();
-  LocalRef<jstring> javaName = adapterNames().get(jni, name);
-  return jni.callStatic(module.get(), module.method(ImageSourceAdapterModule::kGetISA), javaName.get());
-}
 
 }  // namespace
 
-void addImageToBuffer(ImageDataHostObject& image, const std::u16string& adapterName) {
-  zel::JavaEnv scope;  // every reference has its guard
-  const zel::Jni& jni = scope.jni();
-  LocalRef<jobject> adapter = findAdapter(jni, adapterName);
-  if (!adapter) return;
-  const zel::Method add = jni.lookUp<ImageSourceAdapter>().method(ImageSourceAdapter::kAddImageToBuffer);
-  LocalRef<jobject> jImage = zel::image::getJImageDataFromHO(scope.env(), image);
-  jni.call<void>(adapter.get(), add, jImage.get());
+void addImageToBuffer(const zel::image::Image& image, const std::u16string& adapterName) {
+  const AdapterCall call(adapterName);
+  if (call.receiver() == nullptr) return;
+  LocalRef<jobject> jImage = zel::image::getJImageDataFromHO(call.env(), image);
+  call.call<void>(ImageSourceAdapter::kAddImageToBuffer, jImage.get());
 }
 
-ImageDataHostObject getImage(const std::u16string& adapterName) {
-  zel::JavaEnv scope;  // every reference has its guard
+zel::image::Image getImage(const std::u16string& adapterName) {
+  const AdapterCall call(adapterName);
+  if (call.receiver() == nullptr) return zel::image::Image{};
+  LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(ImageSourceAdapter::kGetImage);
+  return zel::image::getHOFromJImageData(call.env(), jImage.get());
+}
+
+jsi::Value imageDataHOToBase64(const zel::image::Image& image, jsi::Runtime& rt) {
+  using java::ImageUtil;
+  zel::JavaEnv scope;
   const zel::Jni& jni = scope.jni();
-  LocalRef<jobject> adapter = findAdapter(jni, adapterName);
-  if (!adapter) return ImageDataHostObject();
-  const zel::Method get = jni.lookUp<ImageSourceAdapter>().method(ImageSourceAdapter::kGetImage);
-  LocalRef<jobject> jImage = jni.call<LocalRef<jobject>>(adapter.get(), get);
-  return zel::image::nativeImage(scope.env(), jImage.get());
+  const zel::ClassRef<ImageUtil> util = jni.lookUp<ImageUtil>();
+  LocalRef<jobject> jImage = zel::image::getJImageDataFromHO(scope.env(), image);
+  LocalRef<jobject> text = jni.callStatic(util.get(), util.method(ImageUtil::kImageData2base64), jImage.get());
+  return zel::jStringToJsString(rt, scope.env(), static_cast<jstring>(text.get()));
 }
 
 namespace {
 
 jsi::Value imageDataToBase64Body(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 0);
+  zel::image::Image image = zel::image::argument(args, 0);
   return imageDataHOToBase64(image, rt);
 }
 
 jsi::Value addImageToBufferBody(jsi::Runtime&, const zel::Args& args) {
   std::u16string adapterName = args.string(0, "adapter name");
-  ImageDataHostObject image = zel::image::argument(args, 1);
+  zel::image::Image image = zel::image::argument(args, 1);
   addImageToBuffer(image, adapterName);
   return jsi::Value::undefined();
 }
 
 jsi::Value getImageDataBody(jsi::Runtime& rt, const zel::Args& args) {
-  return getImage(args.string(0, "adapter name")).toJsObject(rt);
+  return ImageDataHostObject::toJsObject(rt, getImage(args.string(0, "adapter name")));
 }
 
 // The module's functions, in the order they are installed.

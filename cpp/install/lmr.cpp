@@ -4,8 +4,10 @@
 
 #include <jsi/jsi.h>
 
+#include <utility>
+
 #include "conversion/results.h"
-#include "image/crossing.h"
+#include "image/ImageDataHostObject.h"
 #include "jni/java_env.h"
 #include "jni/java_names.h"
 #include "jni/registry.h"
@@ -37,7 +39,7 @@ jsi::Object capture(jsi::Runtime& rt, const RouterCall& call, std::size_t method
 
 }  // namespace
 
-jsi::Object captureImageDataHO(ImageDataHostObject& image, jsi::Runtime& rt, const std::u16string& templateName) {
+jsi::Object captureImageDataHO(const zel::image::Image& image, jsi::Runtime& rt, const std::u16string& templateName) {
   const RouterCall call(jLmrModule, kCaptureFrame);
   LocalRef<jobject> jImage = zel::image::getJImageDataFromHO(call.env(), image);
   LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
@@ -53,20 +55,18 @@ jsi::Object captureFile(const std::u16string& filePath, jsi::Runtime& rt, const 
 
 jsi::Object captureFileBytes(jsi::ArrayBuffer& fileBytes, jsi::Runtime& rt, const std::u16string& templateName) {
   const RouterCall call(jLmrModule, kCaptureFrame);
-  const size_t size = fileBytes.size(rt);
-  if (size > static_cast<size_t>(INT32_MAX)) throw zel::Error("The file bytes are too many for a Java array");
-  LocalRef<jbyteArray> jFileBytes = call.jni().newByteArray(fileBytes.data(rt), static_cast<jsize>(size));
+  LocalRef<jbyteArray> jFileBytes = call.jni().newByteArray(fileBytes.data(rt), fileBytes.size(rt));
   LocalRef<jstring> jTemplateName = call.jni().newString(templateName);
   return capture(rt, call, RouterModule::kCaptureFileBytes, jFileBytes.get(), jTemplateName.get());
 }
 
 // Router images: the original image of a capture, and the router's two mailboxes of current images.
 
-ImageDataHostObject getOriginalImage(const std::u16string& originalImageHashId) {
+zel::image::Image getOriginalImage(const std::u16string& originalImageHashId) {
   const RouterCall call(jLmrModule);
   LocalRef<jstring> hashId = call.jni().newString(originalImageHashId);
   LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(RouterModule::kGetOriginalImage, hashId.get());
-  return zel::image::nativeImage(call.env(), jImage.get());
+  return zel::image::getHOFromJImageData(call.env(), jImage.get());
 }
 
 namespace {
@@ -107,7 +107,7 @@ jsi::Array getCurrentEnhancedImages(jsi::Runtime& rt) {
 namespace {
 
 jsi::Value captureImageDataBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 0);
+  zel::image::Image image = zel::image::argument(args, 0);
   std::u16string templateName = args.string(1, "template name");
   return captureImageDataHO(image, rt, templateName);
 }
@@ -116,9 +116,9 @@ jsi::Value captureImageDataBody(jsi::Runtime& rt, const zel::Args& args) {
 jsi::Value getOriginalImageBody(jsi::Runtime& rt, const zel::Args& args) {
   std::u16string originalImageHashId = args.string(0, "original image hash id");
   if (originalImageHashId.empty()) return jsi::Value::undefined();
-  ImageDataHostObject image = getOriginalImage(originalImageHashId);
+  zel::image::Image image = getOriginalImage(originalImageHashId);
   if (image.width == 0 && image.height == 0) return jsi::Value::undefined();
-  return image.toJsObject(rt);
+  return ImageDataHostObject::toJsObject(rt, std::move(image));
 }
 
 jsi::Value getCurrentDeskewedImagesBody(jsi::Runtime& rt, const zel::Args&) { return getCurrentDeskewedImages(rt); }

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "image/ImageDataHostObject.h"
+#include "image/image.h"
 
 // The captured result of the router's capture of `image` with `templateName`, as a JS object (empty for null).
-facebook::jsi::Object captureImageDataHO(ImageDataHostObject& image, facebook::jsi::Runtime& rt,
+facebook::jsi::Object captureImageDataHO(const zel::image::Image& image, facebook::jsi::Runtime& rt,
                                          const std::u16string& templateName);
 facebook::jsi::Object captureFile(const std::u16string& filePath, facebook::jsi::Runtime& rt,
                                   const std::u16string& templateName);
@@ -17,7 +17,7 @@ facebook::jsi::Object captureFileBytes(facebook::jsi::ArrayBuffer& fileBytes, fa
                                        const std::u16string& templateName);
 
 // The original image of the capture `originalImageHashId`, with a native copy of its bytes (empty for none).
-ImageDataHostObject getOriginalImage(const std::u16string& originalImageHashId);
+zel::image::Image getOriginalImage(const std::u16string& originalImageHashId);
 
 // Takes the images the router left in its mailbox, as new image host objects, and empties the mailbox.
 facebook::jsi::Array getCurrentDeskewedImages(facebook::jsi::Runtime& rt);

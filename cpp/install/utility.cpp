@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "conversion/geometry.h"
+#include "image/ImageDataHostObject.h"
 #include "image/MutableRawBuffer.h"
-#include "image/crossing.h"
 #include "jni/java_env.h"
 #include "jni/java_names.h"
 #include "jni/registry.h"
@@ -29,18 +29,18 @@ ImageManagerCall imageManager() { return ImageManagerCall(jImageManagerModule); 
 
 // Calls a method that returns an ImageData: its image with a native copy of the bytes, empty for null.
 template <typename... A>
-ImageDataHostObject callImage(const ImageManagerCall& call, std::size_t method, A... args) {
+zel::image::Image callImage(const ImageManagerCall& call, std::size_t method, A... args) {
   LocalRef<jobject> jImage = call.call<LocalRef<jobject>>(method, args...);
-  return zel::image::nativeImage(call.env(), jImage.get());
+  return zel::image::getHOFromJImageData(call.env(), jImage.get());
 }
 
-LocalRef<jobject> javaImage(const ImageManagerCall& call, const ImageDataHostObject& image) {
+LocalRef<jobject> javaImage(const ImageManagerCall& call, const zel::image::Image& image) {
   return zel::image::getJImageDataFromHO(call.env(), image);
 }
 
 // Processing without geometry: `method` with a Java copy of the image followed by `args`.
 template <typename... A>
-ImageDataHostObject processImage(std::size_t method, const ImageDataHostObject& image, A... args) {
+zel::image::Image processImage(std::size_t method, const zel::image::Image& image, A... args) {
   const ImageManagerCall call = imageManager();
   LocalRef<jobject> jImage = javaImage(call, image);
   return callImage(call, method, jImage.get(), args...);
@@ -52,31 +52,28 @@ jboolean javaBoolean(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 
 // Image input/output.
 
-void saveImageDataHOToFile(const ImageDataHostObject& image, const std::u16string& path, bool overwrite) {
+void saveImageDataHOToFile(const zel::image::Image& image, const std::u16string& path, bool overwrite) {
   const ImageManagerCall call = imageManager();
   LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jstring> jPath = call.jni().newString(path);
   call.call<void>(ImageManagerModule::kSaveToFile, jImage.get(), jPath.get(), javaBoolean(overwrite));
 }
 
-ImageDataHostObject readImageDataHOFromFile(const std::u16string& path) {
+zel::image::Image readImageDataHOFromFile(const std::u16string& path) {
   const ImageManagerCall call = imageManager();
   LocalRef<jstring> jPath = call.jni().newString(path);
   return callImage(call, ImageManagerModule::kReadFromFile, jPath.get());
 }
 
-ImageDataHostObject readImageDataHOFromMemory(const std::uint8_t* data, size_t length) {
-  if (length > static_cast<size_t>(INT32_MAX)) {
-    throw zel::Error("An ArrayBuffer of " + std::to_string(length) + " bytes is too long for a Java array");
-  }
+zel::image::Image readImageDataHOFromMemory(const std::uint8_t* data, size_t length) {
   const ImageManagerCall call = imageManager();
-  LocalRef<jbyteArray> bytes = call.jni().newByteArray(data, static_cast<jsize>(length));
+  LocalRef<jbyteArray> bytes = call.jni().newByteArray(data, length);
   return callImage(call, ImageManagerModule::kReadFromMemory, bytes.get());
 }
 
 // The encoded bytes in a new ArrayBuffer that owns a native copy of them (freed when the engine collects it); a
 // null Java array gives an empty ArrayBuffer.
-jsi::ArrayBuffer saveImageDataHOToMemory(jsi::Runtime& rt, const ImageDataHostObject& image, int fileFormat) {
+jsi::ArrayBuffer saveImageDataHOToMemory(jsi::Runtime& rt, const zel::image::Image& image, int fileFormat) {
   const ImageManagerCall call = imageManager();
   LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jobject> bytes =
@@ -92,24 +89,23 @@ jsi::ArrayBuffer saveImageDataHOToMemory(jsi::Runtime& rt, const ImageDataHostOb
 
 // Image processing and drawing. Geometry is converted once the Java image exists.
 
-ImageDataHostObject drawOnImage(const zel::ArgPlace& quadsPlace, const ImageDataHostObject& image,
-                                const jsi::Array& quads, int color, int thickness) {
+zel::image::Image drawOnImage(const zel::ArgPlace& quadsPlace, const zel::image::Image& image, const jsi::Array& quads,
+                              int color, int thickness) {
   const ImageManagerCall call = imageManager();
   LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jobjectArray> jQuads = jsQuadArrayToJobjectArray(quadsPlace, call.env(), quads);
   return callImage(call, ImageManagerModule::kDrawOnImage, jImage.get(), jQuads.get(), jint{color}, jint{thickness});
 }
 
-ImageDataHostObject cropImage(const zel::ArgPlace& rectPlace, const ImageDataHostObject& image,
-                              const jsi::Object& rect) {
+zel::image::Image cropImage(const zel::ArgPlace& rectPlace, const zel::image::Image& image, const jsi::Object& rect) {
   const ImageManagerCall call = imageManager();
   LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jobject> jRect = jsNvRectToJobject(rectPlace, call.env(), rect);
   return callImage(call, ImageManagerModule::kCropImage, jImage.get(), jRect.get());
 }
 
-ImageDataHostObject cropAndDeskewImage(const zel::ArgPlace& quadPlace, const ImageDataHostObject& image,
-                                       const jsi::Object& quad, int dstWidth, int dstHeight, int padding) {
+zel::image::Image cropAndDeskewImage(const zel::ArgPlace& quadPlace, const zel::image::Image& image,
+                                     const jsi::Object& quad, int dstWidth, int dstHeight, int padding) {
   const ImageManagerCall call = imageManager();
   LocalRef<jobject> jImage = javaImage(call, image);
   LocalRef<jobject> jQuad = jsQuadToJobject(quadPlace, call.env(), quad);
@@ -118,25 +114,24 @@ ImageDataHostObject cropAndDeskewImage(const zel::ArgPlace& quadPlace, const Ima
 }
 
 // Selector 0 adjusts the brightness, 1 the contrast; 2, and any other value, filters the image.
-ImageDataHostObject adjustOrFilter(const ImageDataHostObject& image, int value, int selector) {
+zel::image::Image adjustOrFilter(const zel::image::Image& image, int value, int selector) {
   const std::size_t method = selector == 0   ? ImageManagerModule::kAdjustBrightness
                              : selector == 1 ? ImageManagerModule::kAdjustContrast
                                              : ImageManagerModule::kFilterImage;
   return processImage(method, image, jint{value});
 }
 
-ImageDataHostObject convertToGray(const ImageDataHostObject& image, float rWeight, float gWeight, float bWeight) {
+zel::image::Image convertToGray(const zel::image::Image& image, float rWeight, float gWeight, float bWeight) {
   // Floats travel through the variadic call as doubles; the method receives them as floats.
   return processImage(ImageManagerModule::kConvertToGray, image, static_cast<jdouble>(rWeight),
                       static_cast<jdouble>(gWeight), static_cast<jdouble>(bWeight));
 }
 
-ImageDataHostObject convertToBinaryGlobal(const ImageDataHostObject& image, int threshold, bool invert) {
+zel::image::Image convertToBinaryGlobal(const zel::image::Image& image, int threshold, bool invert) {
   return processImage(ImageManagerModule::kConvertToBinaryGlobal, image, jint{threshold}, javaBoolean(invert));
 }
 
-ImageDataHostObject convertToBinaryLocal(const ImageDataHostObject& image, int blockSize, int compensation,
-                                         bool invert) {
+zel::image::Image convertToBinaryLocal(const zel::image::Image& image, int blockSize, int compensation, bool invert) {
   return processImage(ImageManagerModule::kConvertToBinaryLocal, image, jint{blockSize}, jint{compensation},
                       javaBoolean(invert));
 }
@@ -144,15 +139,15 @@ ImageDataHostObject convertToBinaryLocal(const ImageDataHostObject& image, int b
 namespace {
 
 // A processed image for JS; undefined when the Java side gave no bytes.
-jsi::Value imageOrUndefined(jsi::Runtime& rt, const ImageDataHostObject& image) {
+jsi::Value imageOrUndefined(jsi::Runtime& rt, const zel::image::Image& image) {
   if (!image.hasBytes()) return jsi::Value::undefined();
-  return image.toJsObject(rt);
+  return ImageDataHostObject::toJsObject(rt, image);
 }
 
 // Arguments are decoded one statement each, first to last, so the first bad one is the one reported.
 
 jsi::Value saveToFileBody(jsi::Runtime&, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 0);
+  zel::image::Image image = zel::image::argument(args, 0);
   std::u16string path = args.string(1, "file path");
   bool overwrite = args.boolean(2, "overwrite");
   saveImageDataHOToFile(image, path, overwrite);
@@ -160,37 +155,37 @@ jsi::Value saveToFileBody(jsi::Runtime&, const zel::Args& args) {
 }
 
 jsi::Value readFromFileBody(jsi::Runtime& rt, const zel::Args& args) {
-  return readImageDataHOFromFile(args.string(0, "file path")).toJsObject(rt);
+  return ImageDataHostObject::toJsObject(rt, readImageDataHOFromFile(args.string(0, "file path")));
 }
 
 jsi::Value readFromMemoryBody(jsi::Runtime& rt, const zel::Args& args) {
   jsi::ArrayBuffer bytes = args.arrayBuffer(0, "file bytes");
-  return readImageDataHOFromMemory(bytes.data(rt), bytes.size(rt)).toJsObject(rt);
+  return ImageDataHostObject::toJsObject(rt, readImageDataHOFromMemory(bytes.data(rt), bytes.size(rt)));
 }
 
 jsi::Value saveToMemoryBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 0);
+  zel::image::Image image = zel::image::argument(args, 0);
   int fileFormat = args.int32(1, "file format");
   return saveImageDataHOToMemory(rt, image, fileFormat);
 }
 
 jsi::Value drawOnImageBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 0);
+  zel::image::Image image = zel::image::argument(args, 0);
   const zel::ArgPlace quadsPlace = args.place(1, "quadrilaterals");
   jsi::Array quads = args.array(1, "quadrilaterals");
   int color = args.argb(2, "color");
   int thickness = args.int32(3, "thickness");
-  return drawOnImage(quadsPlace, image, quads, color, thickness).toJsObject(rt);
+  return ImageDataHostObject::toJsObject(rt, drawOnImage(quadsPlace, image, quads, color, thickness));
 }
 
 jsi::Value cropImageBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 0);
+  zel::image::Image image = zel::image::argument(args, 0);
   jsi::Object rect = args.object(1, "rectangle");
-  return cropImage(args.place(1, "rectangle"), image, rect).toJsObject(rt);
+  return ImageDataHostObject::toJsObject(rt, cropImage(args.place(1, "rectangle"), image, rect));
 }
 
 jsi::Value cropAndDeskewImageBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 0);
+  zel::image::Image image = zel::image::argument(args, 0);
   jsi::Object quad = args.object(1, "quadrilateral");
   int dstWidth = args.int32(2, "destination width");
   int dstHeight = args.int32(3, "destination height");
@@ -201,13 +196,13 @@ jsi::Value cropAndDeskewImageBody(jsi::Runtime& rt, const zel::Args& args) {
 
 template <int Selector>
 jsi::Value adjustOrFilterBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 0);
+  zel::image::Image image = zel::image::argument(args, 0);
   int value = args.int32(1, Selector == 0 ? "brightness" : Selector == 1 ? "contrast" : "filter");
   return imageOrUndefined(rt, adjustOrFilter(image, value, Selector));
 }
 
 jsi::Value convertToGrayBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 0);
+  zel::image::Image image = zel::image::argument(args, 0);
   float rWeight = args.float32(1, "red weight");
   float gWeight = args.float32(2, "green weight");
   float bWeight = args.float32(3, "blue weight");
@@ -215,14 +210,14 @@ jsi::Value convertToGrayBody(jsi::Runtime& rt, const zel::Args& args) {
 }
 
 jsi::Value convertToBinaryGlobalBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 0);
+  zel::image::Image image = zel::image::argument(args, 0);
   int threshold = args.int32(1, "threshold");
   bool invert = args.boolean(2, "invert");
   return imageOrUndefined(rt, convertToBinaryGlobal(image, threshold, invert));
 }
 
 jsi::Value convertToBinaryLocalBody(jsi::Runtime& rt, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 0);
+  zel::image::Image image = zel::image::argument(args, 0);
   int blockSize = args.int32(1, "block size");
   int compensation = args.int32(2, "compensation");
   bool invert = args.boolean(3, "invert");

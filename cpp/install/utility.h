@@ -10,30 +10,29 @@
 #include <cstdint>
 #include <string>
 
-#include "image/ImageDataHostObject.h"
+#include "image/image.h"
 #include "js/js_args.h"
 
-void saveImageDataHOToFile(const ImageDataHostObject& image, const std::u16string& path, bool overwrite);
-ImageDataHostObject readImageDataHOFromFile(const std::u16string& path);
-ImageDataHostObject readImageDataHOFromMemory(const std::uint8_t* data, size_t length);
+void saveImageDataHOToFile(const zel::image::Image& image, const std::u16string& path, bool overwrite);
+zel::image::Image readImageDataHOFromFile(const std::u16string& path);
+zel::image::Image readImageDataHOFromMemory(const std::uint8_t* data, size_t length);
 // The encoded bytes in a new ArrayBuffer that owns a native copy of them; a null Java array gives an empty one.
-facebook::jsi::ArrayBuffer saveImageDataHOToMemory(facebook::jsi::Runtime& rt, const ImageDataHostObject& image,
+facebook::jsi::ArrayBuffer saveImageDataHOToMemory(facebook::jsi::Runtime& rt, const zel::image::Image& image,
                                                    int fileFormat);
 
 // Geometry comes from JS (`*Place` says where, for errors) and is converted once the Java image exists.
-ImageDataHostObject drawOnImage(const zel::ArgPlace& quadsPlace, const ImageDataHostObject& image,
-                                const facebook::jsi::Array& quads, int color, int thickness);
-ImageDataHostObject cropImage(const zel::ArgPlace& rectPlace, const ImageDataHostObject& image,
-                              const facebook::jsi::Object& rect);
-ImageDataHostObject cropAndDeskewImage(const zel::ArgPlace& quadPlace, const ImageDataHostObject& image,
-                                       const facebook::jsi::Object& quad, int dstWidth, int dstHeight, int padding);
+zel::image::Image drawOnImage(const zel::ArgPlace& quadsPlace, const zel::image::Image& image,
+                              const facebook::jsi::Array& quads, int color, int thickness);
+zel::image::Image cropImage(const zel::ArgPlace& rectPlace, const zel::image::Image& image,
+                            const facebook::jsi::Object& rect);
+zel::image::Image cropAndDeskewImage(const zel::ArgPlace& quadPlace, const zel::image::Image& image,
+                                     const facebook::jsi::Object& quad, int dstWidth, int dstHeight, int padding);
 
 // Selector 0 adjusts the brightness, 1 the contrast; 2, and any other value, filters the image.
-ImageDataHostObject adjustOrFilter(const ImageDataHostObject& image, int value, int selector);
-ImageDataHostObject convertToGray(const ImageDataHostObject& image, float rWeight, float gWeight, float bWeight);
-ImageDataHostObject convertToBinaryGlobal(const ImageDataHostObject& image, int threshold, bool invert);
-ImageDataHostObject convertToBinaryLocal(const ImageDataHostObject& image, int blockSize, int compensation,
-                                         bool invert);
+zel::image::Image adjustOrFilter(const zel::image::Image& image, int value, int selector);
+zel::image::Image convertToGray(const zel::image::Image& image, float rWeight, float gWeight, float bWeight);
+zel::image::Image convertToBinaryGlobal(const zel::image::Image& image, int threshold, bool invert);
+zel::image::Image convertToBinaryLocal(const zel::image::Image& image, int blockSize, int compensation, bool invert);
 
 // Installs the module's JS functions, in order (see js/install.h).
 void install_imageManager_methods(facebook::jsi::Runtime& rt);

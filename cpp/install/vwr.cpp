@@ -4,7 +4,7 @@
 
 #include <jsi/jsi.h>
 
-#include "image/crossing.h"
+#include "image/ImageDataHostObject.h"
 #include "jni/java_env.h"
 #include "jni/java_names.h"
 #include "jni/registry.h"
@@ -14,7 +14,7 @@ namespace jsi = facebook::jsi;
 using zel::LocalRef;
 
 // Hands the editor view a Java copy of the image, as its original image.
-void setOriginalImageDataHOToEditorView(const ImageDataHostObject& image, int viewId) {
+void setOriginalImageDataHOToEditorView(const zel::image::Image& image, int viewId) {
   using zel::java::EditorViewModule;
   const zel::ModuleCall<EditorViewModule> call(jImageEditorViewModule);
   LocalRef<jobject> jImage = zel::image::getJImageDataFromHO(call.env(), image);
@@ -25,7 +25,7 @@ namespace {
 
 // The view id comes first in JS and last in Java; the image is decoded first, so its error wins.
 jsi::Value setOriginalImageBody(jsi::Runtime&, const zel::Args& args) {
-  ImageDataHostObject image = zel::image::argument(args, 1);
+  zel::image::Image image = zel::image::argument(args, 1);
   int viewId = args.int32(0, "view id");
   setOriginalImageDataHOToEditorView(image, viewId);
   return jsi::Value::undefined();

@@ -3,10 +3,10 @@
 
 #include <jsi/jsi.h>
 
-#include "image/ImageDataHostObject.h"
+#include "image/image.h"
 
 // Hands the editor view `viewId` a Java copy of the image, as its original image.
-void setOriginalImageDataHOToEditorView(const ImageDataHostObject& image, int viewId);
+void setOriginalImageDataHOToEditorView(const zel::image::Image& image, int viewId);
 
 // Installs the module's JS functions, in order (see js/install.h).
 void install_editorView_methods(facebook::jsi::Runtime& rt);

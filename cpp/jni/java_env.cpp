@@ -3,17 +3,12 @@
 #include <string>
 
 #include "jni/registry.h"
+#include "js/thread_local.h"
 
 namespace zel {
 namespace {
 
-#ifdef __ANDROID__
-thread_local bool tAttachedByLibrary = false;
-#else
-// glibc hosts: static TLS. LeakSanitizer's thread scan (as in GCC 12) faults now and then on the dynamic TLS block of
-// a library the JVM dlopen()ed; Android's linker refuses static TLS in dlopen()ed libraries, hence only here.
-[[gnu::tls_model("initial-exec")]] thread_local bool tAttachedByLibrary = false;
-#endif
+ZEL_THREAD_LOCAL bool tAttachedByLibrary = false;
 
 JNIEnv* environmentOf(JavaVM* vm, bool& attached) {
   if (vm == nullptr) throw Error("The Java VM is not available: the library was not loaded by a Java VM");

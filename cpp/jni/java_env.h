@@ -4,7 +4,9 @@
 
 #include <jni.h>
 
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "jni/jni_calls.h"
 #include "jni/registry.h"
@@ -59,33 +61,56 @@ class JavaEnv {
   bool outerAttachedByLibrary_ = false;
 };
 
-// One call of a method (or a field) of a registered Java module object, inside a Java environment of its own: the
-// shape every operation of the router, editor-view and image-manager modules has. `Module` describes the module's
-// class (java_names.h); its members are looked up on the registered object's class once and kept.
-template <java::Described Module>
-class ModuleCall {
- public:
-  // `slot` is the module's registry entry; raises an error when the module has not registered or was collected.
-  explicit ModuleCall(const jobject& slot, jint frameCapacity = 0)
-      : scope_(frameCapacity),
-        module_(scope_.moduleObject(slot, java::simpleName(Module::kName))),
-        class_(scope_.jni().template lookUpOn<Module>(module_.cls)) {}
+// The object an operation calls and the description its members are called by (java_names.h). No object: nothing to
+// call, and then no class either.
+template <java::Described C>
+struct Receiver {
+  LocalRef<jobject> object;
+  std::optional<ClassRef<C>> cls;
+};
 
+// One operation's calls of one Java object's methods (and fields), inside a Java environment of its own: the shape of
+// every module operation. `C` describes the receiver's class; how the receiver is named is the subclass's.
+template <java::Described C>
+class JavaCall {
+ public:
   JNIEnv* env() const { return scope_.env(); }
   const Jni& jni() const { return scope_.jni(); }
-  jobject module() const { return module_.object.get(); }
+  // The receiver (borrowed), or null when there is none.
+  jobject receiver() const { return receiver_.object.get(); }
 
-  // Calls method `m` of Module::kMembers on the module with `args`; R as for Jni::call.
+  // Calls method `m` of C::kMembers on the receiver, which must be there, with `args`; R as for Jni::call.
   template <typename R, typename... A>
   R call(std::size_t m, A... args) const {
-    return jni().template call<R>(module(), class_.method(m), args...);
+    return jni().template call<R>(receiver(), receiver_.cls->method(m), args...);
   }
-  Field field(std::size_t m) const { return class_.field(m); }
+  Field field(std::size_t m) const { return receiver_.cls->field(m); }
+
+ protected:
+  // Opens the environment (with a local frame of `frameCapacity`, none for 0), then names the receiver:
+  // `name(scope)` gives it.
+  template <typename Name>
+  JavaCall(jint frameCapacity, Name name) : scope_(frameCapacity), receiver_(name(std::as_const(scope_))) {}
 
  private:
   JavaEnv scope_;
-  registry::ModuleObject module_;
-  ClassRef<Module> class_;
+  Receiver<C> receiver_;
+};
+
+// A call of a registered Java module object: the router, editor-view and image-manager modules. `Module` describes
+// the module's class; its members are looked up on the registered object's class once and kept.
+template <java::Described Module>
+class ModuleCall : public JavaCall<Module> {
+ public:
+  // `slot` is the module's registry entry; raises an error when the module has not registered or was collected.
+  explicit ModuleCall(const jobject& slot, jint frameCapacity = 0)
+      : JavaCall<Module>(frameCapacity, [&slot](const JavaEnv& scope) {
+          registry::ModuleObject module = scope.moduleObject(slot, java::simpleName(Module::kName));
+          const ClassRef<Module> cls = scope.jni().template lookUpOn<Module>(module.cls);
+          return Receiver<Module>{std::move(module.object), cls};
+        }) {}
+
+  jobject module() const { return this->receiver(); }
 };
 
 }  // namespace zel

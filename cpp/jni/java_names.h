@@ -582,6 +582,14 @@ struct IllegalStateException : JdkClass {
   };
 };
 
+// The descriptors of the Java types a converter's property is read as (checked against its member, conversion/core.h).
+namespace types {
+inline constexpr std::string_view kString = ZEL_STRING;
+inline constexpr std::string_view kImage = ZEL_IMAGE;
+inline constexpr std::string_view kQuad = ZEL_QUAD;
+inline constexpr std::string_view kMatrix = ZEL_MATRIX;
+}  // namespace types
+
 #undef ZEL_MATRIX
 #undef ZEL_RESULT
 #undef ZEL_QUAD

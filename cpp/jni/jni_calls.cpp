@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -23,11 +24,10 @@ std::string javaText(JNIEnv* env, jstring text) {
 // "class: message" of a throwable, through Throwable.toString(); nothing here leaves an exception pending.
 std::string describe(JNIEnv* env, jthrowable throwable) {
   using java::Throwable;
-  LocalRef<jclass> throwableClass(env, env->FindClass(Throwable::kName));
-  const java::Member& m = Throwable::kMembers[Throwable::kToString];
-  jmethodID toString = throwableClass ? env->GetMethodID(throwableClass.get(), m.name, m.descriptor) : nullptr;
+  const UncheckedMethod toString =
+      findMethodUnchecked(env, Throwable::kName, Throwable::kMembers[Throwable::kToString]);
   LocalRef<jstring> text;
-  if (toString != nullptr) text = {env, static_cast<jstring>(env->CallObjectMethod(throwable, toString))};
+  if (toString.id != nullptr) text = {env, static_cast<jstring>(env->CallObjectMethod(throwable, toString.id))};
   if (env->ExceptionCheck()) {
     env->ExceptionClear();
     return "a Java exception that cannot be described";
@@ -189,6 +189,21 @@ LocalRef<jclass> Jni::loadClass(jobject loader, const char* name) const {
   return {env_, static_cast<jclass>(cls.release())};
 }
 
+jsize javaLength(std::size_t size, const char* jniFunction) {
+  constexpr auto kMost = static_cast<std::size_t>(std::numeric_limits<jsize>::max());
+  if (size > kMost) {
+    throw Error(std::string(jniFunction) + ": " + std::to_string(size) + " elements are more than a Java array or " +
+                "string holds (" + std::to_string(kMost) + ")");
+  }
+  return static_cast<jsize>(size);
+}
+
+UncheckedMethod findMethodUnchecked(JNIEnv* env, const char* className, const java::Member& m) {
+  UncheckedMethod found{LocalRef<jclass>(env, env->FindClass(className))};
+  if (found.cls) found.id = env->GetMethodID(found.cls.get(), m.name, m.descriptor);
+  return found;
+}
+
 LocalRef<jobject> Jni::element(jobjectArray array, jsize index) const {
   jobject value = env_->GetObjectArrayElement(array, index);
   checkJava(env_, "GetObjectArrayElement");
@@ -206,10 +221,11 @@ void Jni::setElement(jobjectArray array, jsize index, jobject value) const {
   checkJava(env_, "SetObjectArrayElement");
 }
 
-LocalRef<jbyteArray> Jni::newByteArray(const std::uint8_t* data, jsize size) const {
-  LocalRef<jbyteArray> array(env_, env_->NewByteArray(size));
+LocalRef<jbyteArray> Jni::newByteArray(const std::uint8_t* data, std::size_t size) const {
+  const jsize length = javaLength(size, "NewByteArray");
+  LocalRef<jbyteArray> array(env_, env_->NewByteArray(length));
   checkJava(env_, "NewByteArray");
-  if (size > 0) env_->SetByteArrayRegion(array.get(), 0, size, reinterpret_cast<const jbyte*>(data));
+  if (length > 0) env_->SetByteArrayRegion(array.get(), 0, length, reinterpret_cast<const jbyte*>(data));
   return array;
 }
 
@@ -258,8 +274,8 @@ MallocBlock Jni::mallocCopy(jbyteArray array, jsize length) const {
 }
 
 LocalRef<jstring> Jni::newString(std::u16string_view text) const {
-  if (text.size() > static_cast<size_t>(INT32_MAX)) throw Error("The string is too long for Java");
-  jstring string = env_->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
+  const jsize length = javaLength(text.size(), "NewString");
+  jstring string = env_->NewString(reinterpret_cast<const jchar*>(text.data()), length);
   checkJava(env_, "NewString");
   return {env_, string};
 }

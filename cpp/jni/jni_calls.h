@@ -27,6 +27,20 @@ void checkJava(JNIEnv* env, const char* what);
 // Clears the pending Java exception and describes it as "class: message" ("" when none is pending).
 std::string takeJavaException(JNIEnv* env);
 
+// `size` as the length of a Java array or string, for the JNI function `jniFunction` that is to make it; raises an
+// error naming both when Java cannot hold that many elements.
+jsize javaLength(std::size_t size, const char* jniFunction);
+
+// Method `m` of the class `className`, found by FindClass and GetMethodID alone, for the few places that must not
+// raise an error or use the lookup table: describing a Java exception (the table's own failures are described so),
+// recording the class loader (which starts the table's generations), raising an exception in a module's export.
+// `id` is null when either lookup failed, with its Java exception left pending.
+struct UncheckedMethod {
+  LocalRef<jclass> cls;
+  jmethodID id = nullptr;
+};
+UncheckedMethod findMethodUnchecked(JNIEnv* env, const char* className, const java::Member& m);
+
 // A block of bytes from malloc, freed with free unless released.
 struct FreeDeleter {
   void operator()(std::uint8_t* block) const noexcept { std::free(block); }
@@ -57,7 +71,6 @@ class ClassIds {
   // The ID of member `index`, a jmethodID or a jfieldID as its kind says. A failed lookup raises a JavaError naming
   // the member and keeps nothing.
   void* id(JNIEnv* env, std::size_t index) const;
-  const java::Member& member(std::size_t index) const { return members_[index]; }
 
  private:
   std::uint64_t generation_;
@@ -163,7 +176,7 @@ class Jni {
   LocalRef<jobjectArray> newObjectArray(jsize length, jclass elementClass) const;
   void setElement(jobjectArray array, jsize index, jobject value) const;
   // A new Java byte array holding a copy of `size` bytes (null `data` only with size 0).
-  LocalRef<jbyteArray> newByteArray(const std::uint8_t* data, jsize size) const;
+  LocalRef<jbyteArray> newByteArray(const std::uint8_t* data, std::size_t size) const;
   LocalRef<jfloatArray> newFloatArray(jsize length) const;
   LocalRef<jstring> newString(std::u16string_view text) const;
   bool isInstanceOf(jobject object, jclass cls) const { return env_->IsInstanceOf(object, cls) != JNI_FALSE; }

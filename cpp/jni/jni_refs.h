@@ -14,8 +14,6 @@ class LocalRef {
  public:
   LocalRef() = default;
   LocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
-  // A reference that someone else keeps (a kept global reference): never deleted here.
-  static LocalRef borrowed(T ref) { return LocalRef(nullptr, ref); }
   LocalRef(const LocalRef&) = delete;
   LocalRef& operator=(const LocalRef&) = delete;
   LocalRef(LocalRef&& other) noexcept : env_(other.env_), ref_(other.release()) {}

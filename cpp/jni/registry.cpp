@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jni/java_names.h"
+#include "jni/jni_calls.h"
 
 JavaVM* gJvm = nullptr;
 jobject jLmrModule = nullptr;
@@ -103,11 +104,10 @@ void recordGeometryClasses(JNIEnv* env) {
 void recordClassLoader(JNIEnv* env, jobject module) {
   LocalRef<jclass> moduleClass(env, env->GetObjectClass(module));
   using java::Class;
-  LocalRef<jclass> classClass(env, env->FindClass(Class::kName));
-  const java::Member& m = Class::kMembers[Class::kGetClassLoader];
-  jmethodID getClassLoader = classClass ? env->GetMethodID(classClass.get(), m.name, m.descriptor) : nullptr;
+  const UncheckedMethod getClassLoader =
+      findMethodUnchecked(env, Class::kName, Class::kMembers[Class::kGetClassLoader]);
   LocalRef<jobject> loader;
-  if (getClassLoader != nullptr) loader = {env, env->CallObjectMethod(moduleClass.get(), getClassLoader)};
+  if (getClassLoader.id != nullptr) loader = {env, env->CallObjectMethod(moduleClass.get(), getClassLoader.id)};
   if (env->ExceptionCheck()) {
     env->ExceptionClear();  // without a loader, lookups fall back to FindClass
     return;

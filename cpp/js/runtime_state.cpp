@@ -4,6 +4,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "js/thread_local.h"
+
 namespace jsi = facebook::jsi;
 
 namespace zel {
@@ -21,12 +23,7 @@ struct RememberedState {
   RuntimeState* state = nullptr;
   std::uint64_t destroyed = 0;
 };
-#ifdef __ANDROID__
-thread_local RememberedState tLastState;
-#else
-// Static TLS on glibc hosts, as for the attach flag (see jni/java_env.cpp).
-[[gnu::tls_model("initial-exec")]] thread_local RememberedState tLastState;
-#endif
+ZEL_THREAD_LOCAL RememberedState tLastState;
 
 // The states that their runtime could not keep among its data (see RuntimeState::of), by runtime. Lives as long as
 // the process: a runtime may end while another thread looks up its own.

@@ -18,7 +18,6 @@ class TextBuffer {
     size_ += n;
     return at;
   }
-  void push(char16_t unit) { *extend(1) = unit; }
   void clear() { size_ = 0; }
   // Frees the memory when it is larger than `units`.
   void trim(size_t units) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "image/ImageDataHostObject.h"
+
 namespace jsi = facebook::jsi;
 
 namespace zel {
@@ -70,7 +72,7 @@ void ValueWriter::bigint(std::int64_t value) {
   for (const char* c = digits; c != end; ++c) *at++ = static_cast<char16_t>(*c);
 }
 
-void ValueWriter::image(const ImageDataHostObject& image) {
+void ValueWriter::image(const zel::image::Image& image) {
   images_.push_back(image);
   code(zel::Tape::kImage);
 }
@@ -78,7 +80,8 @@ void ValueWriter::image(const ImageDataHostObject& image) {
 jsi::Value ValueWriter::imagesFrom(jsi::Runtime& rt, zel::ResultBuilder& builder, size_t first) const {
   if (first >= images_.size()) return jsi::Value::undefined();
   jsi::Array list = builder.newList(rt, images_.size() - first);
-  for (size_t i = first; i < images_.size(); ++i) list.setValueAtIndex(rt, i - first, images_[i].toJsObject(rt));
+  for (size_t i = first; i < images_.size(); ++i)
+    list.setValueAtIndex(rt, i - first, ImageDataHostObject::toJsObject(rt, images_[i]));
   return jsi::Value(rt, list);
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "image/ImageDataHostObject.h"
+#include "image/image.h"
 #include "results/result_builder.h"
 
 namespace zel {
@@ -62,7 +62,7 @@ class ValueWriter {
   void text(JNIEnv* env, jstring text);
   void bigint(std::int64_t value);
   void undefined() { code(zel::Tape::kUndefined); }
-  void image(const ImageDataHostObject& image);
+  void image(const zel::image::Image& image);
 
   // One property: its key, then its value.
   template <typename T>
@@ -140,7 +140,7 @@ class ValueWriter {
   std::vector<Container> containers_;
   std::vector<double> numbers_;  // the numbers of the open objects, innermost last
   double values_ = 0;            // written outside any container
-  std::vector<ImageDataHostObject> images_;
+  std::vector<zel::image::Image> images_;
   size_t stepEntry_ = 0;  // where the next step starts
   size_t stepUnit_ = 0;
   size_t stepImage_ = 0;

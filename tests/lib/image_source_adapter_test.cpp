@@ -88,6 +88,24 @@ TEST_F(ImageSourceAdapter, NullImagesAndMissingAdaptersGiveEmptyImages) {
   )js");
 }
 
+// The Java names of adapters are kept for the last few names: more names than are kept, the empty name among them,
+// each reach their own adapter, twice over.
+TEST_F(ImageSourceAdapter, EachNameReachesItsOwnAdapter) {
+  eval(R"js(
+    const names = ['', 'cam'];
+    for (let i = 0; i < 10; i++) names.push('source' + i);
+    for (const name of names) if (name !== 'cam') java.registerAdapter(name);
+    for (let round = 0; round < 2; round++) {
+      names.forEach((name, i) => isaAddImageToBuffer(name, image(1, 1, 1, 0, i, [round])));
+      names.forEach((name, i) => {
+        const got = isaGetImageData(name);
+        assertEq([got.orientation, new Uint8Array(got.buffer)[0]], [i, round], JSON.stringify(name));
+        got.release();
+      });
+    }
+  )js");
+}
+
 TEST_F(ImageSourceAdapter, Base64IsTheSameForAHostObjectAndItsPlainEquivalent) {
   eval(R"js(
     isaAddImageToBuffer('cam', image(2, 2, 6, 5, 90, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "image/ImageDataHostObject.h"
+#include "image/image.h"
 #include "results/result_builder.h"
 #include "results/value_writer.h"
 
@@ -62,8 +62,8 @@ constexpr const char* kCompare = R"js(
 })()
 )js";
 
-ImageDataHostObject image(std::int32_t width, std::int32_t height) {
-  ImageDataHostObject made;
+zel::image::Image image(std::int32_t width, std::int32_t height) {
+  zel::image::Image made;
   made.width = width;
   made.height = height;
   return made;

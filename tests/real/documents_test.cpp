@@ -1,7 +1,7 @@
 // Documents: the page of the bundled photo is found where the generator put it, straightened and enhanced, and
 // published to the router's mailboxes; an image without a page gives no items; over a corpus of photos drawn from a
-// seed (zeltest.DocumentCorpus: low contrast, uneven light, shadow, perspective, clutter, past the border, no page),
-// every kind meets its goals with a margin.
+// seed (zeltest.DocumentCorpus: low contrast, uneven light, shadow, perspective, clutter, past the border, no page,
+// a page darker than its desk, also past the border, a small page), every kind meets its goals.
 
 #include <jni.h>
 
@@ -67,9 +67,8 @@ TEST_F(RealDocuments, NoPageGivesNoItems) {
 }
 
 // The corpus: the median corner error of every kind of photo within 0.8% of the diagonal (the goal is 1%), every
-// corner of every page in the page's own order (within 2% of the diagonal of where it was drawn; but for one page's
-// corners among the close-ups past the border), no page where there is none, and an enhanced image of each page that
-// differs from its deskewed one.
+// corner of every page in the page's own order (within 2% of the diagonal of where it was drawn), no page where there
+// is none, and an enhanced image of each page that differs from its deskewed one.
 TEST_F(RealDocuments, CorpusPagesFoundInTheirOwnCornerOrderAndNoneWhereThereIsNone) {
   using zel::jvm::LocalRef;
   JNIEnv* e = env();
@@ -103,20 +102,20 @@ TEST_F(RealDocuments, CorpusPagesFoundInTheirOwnCornerOrderAndNoneWhereThereIsNo
       }
       deskewed.concat(enhanced).forEach((image) => image.release());
     }
-    const diagonal = Math.hypot(960, 720), table = [];
+    const diagonal = Math.hypot(960, 720), table = [], missed = [];
     for (const [name, kind] of Object.entries(byKind)) {
       const errors = kind.errors.sort((a, b) => a - b);
       const median = errors.length ? (errors[(errors.length - 1) >> 1] + errors[errors.length >> 1]) / 2 : 0;
       table.push(`${name}: ${kind.found} of ${kind.photos} found, median ${median.toFixed(1)} px, worst ${errors[errors.length - 1]}`);
       if (name === 'no page') {
-        assertEq(kind.found, 0, 'a page found on a photo without one');
+        if (kind.found !== 0) missed.push(name);
       } else {
-        // Close-ups past the border: a cut corner is now and then taken for a line of print (1 page in 6).
-        const far = errors.filter((d) => d > 0.02 * diagonal).length, allowed = name === 'past the border' ? 4 : 0;
-        assertEq([median <= 0.008 * diagonal, far <= allowed], [true, true], table.join('\n'));
+        const far = errors.filter((d) => d > 0.02 * diagonal).length;
+        if (median > 0.008 * diagonal || far > 0) missed.push(name);
       }
     }
-    assertEq(Object.keys(byKind).length, 7);
+    assertEq(missed, [], table.join('\n'));
+    assertEq(Object.keys(byKind).length, 10);
   )");
 }
 

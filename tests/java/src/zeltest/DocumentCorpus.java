@@ -36,7 +36,11 @@ import javax.imageio.ImageIO;
  * <li>{@code past the border}: a close-up, the page reaching past the photo's border: a corner cut off (its corner
  *     is then the nearest point of the photo), or a whole side outside (its two corners are then where the page's
  *     other sides leave the photo);
- * <li>{@code no page}: a desk with clutter and uneven light, and no page.
+ * <li>{@code no page}: a desk with clutter and uneven light, and no page;
+ * <li>{@code darker page}: a gray page darker than the bright, mottled desk it lies on, by a contrast ratio of 1.15
+ *     to 1.35;
+ * <li>{@code darker past the border}: the same seen close up, reaching past the photo's border;
+ * <li>{@code small page}: a page of 5 to 10% of the photo anywhere in it, among clutter on every other photo.
  * </ul>
  *
  * {@link #write} draws the photos as PNG files and returns their manifest; {@link #table} detects the pages with the
@@ -44,7 +48,8 @@ import javax.imageio.ImageIO;
  */
 public final class DocumentCorpus {
     public static final String[] KINDS = {
-        "low contrast", "uneven light", "shadow", "perspective", "clutter", "past the border", "no page"};
+        "low contrast", "uneven light", "shadow", "perspective", "clutter", "past the border", "no page", "darker page",
+        "darker past the border", "small page"};
     static final int WIDTH = 960, HEIGHT = 720, PER_KIND = 6;
 
     private DocumentCorpus() {}
@@ -79,23 +84,33 @@ public final class DocumentCorpus {
         return json.append("\n]").toString();
     }
 
-    /** The corpus of {@code seed}, detected with the bundled detector: a table per kind of photo. */
+    /**
+     * The corpus of {@code seed}, detected with the bundled detector: a table per kind of photo, with the detector's
+     * time and the memory it allocates per photo (the median of the kind's photos; each photo's time the median of
+     * {@value #ROUNDS} rounds, after one untimed round over the whole corpus).
+     */
     public static String table(long seed) {
         List<Photo> photos = draw(seed);
+        List<DocumentDetector.Page> pages = new ArrayList<>();
+        for (Photo p : photos) {
+            pages.add(DocumentDetector.detect(luma(p), WIDTH, HEIGHT));
+        }
+        double[][] costs = costs(photos);
         StringBuilder out = new StringBuilder();
         out.append("| kind of photo | photos | pages found | median corner error | worst corner error | "
-                + "own corner order | confidence |\n| --- | --- | --- | --- | --- | --- | --- |\n");
+                + "own corner order | confidence | time per photo | allocated per photo |\n"
+                + "| --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
         double diagonal = Math.hypot(WIDTH, HEIGHT);
         for (String kind : KINDS) {
             List<Double> errors = new ArrayList<>();
             int n = 0, found = 0, ordered = 0, lowest = 101, highest = -1;
-            for (Photo p : photos) {
+            for (int at = 0; at < photos.size(); at++) {
+                Photo p = photos.get(at);
                 if (!p.kind.equals(kind)) {
                     continue;
                 }
                 n++;
-                byte[] luma = ((DataBufferByte) p.image.getRaster().getDataBuffer()).getData();
-                DocumentDetector.Page page = DocumentDetector.detect(luma, WIDTH, HEIGHT);
+                DocumentDetector.Page page = pages.get(at);
                 if (page == null) {
                     if (p.corners != null) {
                         for (int i = 0; i < 4; i++) {
@@ -127,21 +142,71 @@ public final class DocumentCorpus {
                     errors.add(error(page, i, p.corners, i));
                 }
             }
-            errors.sort(null);
             String median = "-", worst = "-";
             if (!errors.isEmpty()) {
-                double m = errors.size() % 2 == 1 ? errors.get(errors.size() / 2)
-                        : (errors.get(errors.size() / 2 - 1) + errors.get(errors.size() / 2)) / 2;
-                double x = errors.get(errors.size() - 1);
-                median = String.format(Locale.ROOT, "%.1f px (%.2f%% of the diagonal)", m, 100 * m / diagonal);
+                double m = median(errors), x = errors.get(errors.size() - 1);
+                median = Double.isInfinite(m) ? "pages missed"
+                        : String.format(Locale.ROOT, "%.1f px (%.2f%% of the diagonal)", m, 100 * m / diagonal);
                 worst = Double.isInfinite(x) ? "page missed" : String.format(Locale.ROOT, "%.1f px", x);
             }
-            boolean pages = !kind.equals("no page");
-            out.append(String.format(Locale.ROOT, "| %s | %d | %d | %s | %s | %s | %s |\n", kind, n, found, median,
-                    worst, pages ? ordered + " of " + found : "-",
-                    found == 0 ? "-" : lowest == highest ? "" + lowest : lowest + " to " + highest));
+            out.append(String.format(Locale.ROOT, "| %s | %d | %d | %s | %s | %s | %s | %s |\n", kind, n,
+                    found, median, worst, kind.equals("no page") ? "-" : ordered + " of " + found,
+                    found == 0 ? "-" : lowest == highest ? "" + lowest : lowest + " to " + highest,
+                    cost(photos, costs, kind)));
         }
+        out.append(String.format(Locale.ROOT, "| every photo | %d | %d | | | | | %s |\n", photos.size(),
+                pages.stream().filter(p -> p != null).count(), cost(photos, costs, null)));
         return out.toString();
+    }
+
+    /** The median time and allocation of the photos of a kind (all photos for null), as two cells of the table. */
+    private static String cost(List<Photo> photos, double[][] costs, String kind) {
+        List<Double> times = new ArrayList<>(), bytes = new ArrayList<>();
+        for (int at = 0; at < photos.size(); at++) {
+            if (kind == null || photos.get(at).kind.equals(kind)) {
+                times.add(costs[0][at]);
+                bytes.add(costs[1][at]);
+            }
+        }
+        return String.format(Locale.ROOT, "%.0f ms | %.1f MiB", median(times), median(bytes) / (1 << 20));
+    }
+
+    static final int ROUNDS = 3;
+
+    /** The detector's time (ms) and the memory it allocates (bytes) on each photo: {times, bytes}. */
+    private static double[][] costs(List<Photo> photos) {
+        com.sun.management.ThreadMXBean thread =
+                (com.sun.management.ThreadMXBean) java.lang.management.ManagementFactory.getThreadMXBean();
+        double[][] out = new double[2][photos.size()];
+        List<List<Double>> rounds = new ArrayList<>();
+        for (int i = 0; i < photos.size(); i++) {
+            rounds.add(new ArrayList<>());
+        }
+        for (int round = 0; round < ROUNDS; round++) {
+            for (int i = 0; i < photos.size(); i++) {
+                byte[] luma = luma(photos.get(i));
+                long self = Thread.currentThread().getId();
+                long allocated = thread.getThreadAllocatedBytes(self), start = System.nanoTime();
+                DocumentDetector.detect(luma, WIDTH, HEIGHT);
+                rounds.get(i).add((System.nanoTime() - start) / 1e6);
+                out[1][i] = thread.getThreadAllocatedBytes(self) - allocated;
+            }
+        }
+        for (int i = 0; i < photos.size(); i++) {
+            out[0][i] = median(rounds.get(i));
+        }
+        return out;
+    }
+
+    /** The median of the values (sorted in place). */
+    private static double median(List<Double> values) {
+        values.sort(null);
+        int n = values.size();
+        return n % 2 == 1 ? values.get(n / 2) : (values.get(n / 2 - 1) + values.get(n / 2)) / 2;
+    }
+
+    private static byte[] luma(Photo p) {
+        return ((DataBufferByte) p.image.getRaster().getDataBuffer()).getData();
     }
 
     private static double error(DocumentDetector.Page page, int found, double[] truth, int i) {
@@ -160,19 +225,24 @@ public final class DocumentCorpus {
     }
 
     private static Photo photo(String kind, Random r) {
-        boolean light = kind.equals("low contrast") || kind.equals("uneven light");
-        double desk = light ? 150 + 30 * r.nextDouble() : 40 + 70 * r.nextDouble();
+        boolean light = kind.equals("low contrast") || kind.equals("uneven light"), darker = kind.startsWith("darker");
+        double desk = darker ? 185 + 30 * r.nextDouble() : light ? 150 + 30 * r.nextDouble() : 40 + 70 * r.nextDouble();
         float[] v = new float[WIDTH * HEIGHT];
         Arrays.fill(v, (float) desk);
-        texture(v, r, light ? 14 : 22);
-        if (kind.equals("clutter") || kind.equals("no page")) {
+        texture(v, r, darker ? 5 : light ? 14 : 22);
+        if (darker) {
+            mottle(v, r, 12);
+        }
+        if (kind.equals("clutter") || kind.equals("no page") || (kind.equals("small page") && r.nextBoolean())) {
             clutter(v, r, desk);
         }
         double[] corners = null;
         if (!kind.equals("no page")) {
-            double paper = kind.equals("low contrast") ? desk * (1.12 + 0.18 * r.nextDouble())
+            double paper = darker ? desk / (1.15 + 0.2 * r.nextDouble())
+                    : kind.equals("low contrast") ? desk * (1.12 + 0.18 * r.nextDouble())
                     : Math.min(250, Math.max(desk * 1.35, 200 + 45 * r.nextDouble()));
-            corners = kind.equals("past the border") ? closeUp(r) : placement(r, kind.equals("perspective"));
+            corners = kind.endsWith("past the border") ? closeUp(r)
+                    : kind.equals("small page") ? small(r) : placement(r, kind.equals("perspective"));
             page(v, r, corners, Math.min(252, paper));
             corners = visible(corners);
         }
@@ -234,6 +304,32 @@ public final class DocumentCorpus {
                 return c;
             }
         }
+    }
+
+    /** Corners of a small page: a placed page shrunk to 5 to 10% of the photo and moved anywhere 20 pixels inside. */
+    private static double[] small(Random r) {
+        double[] c = placement(r, false);
+        double area = 0;
+        for (int i = 0; i < 4; i++) {
+            area += c[2 * i] * c[(2 * i + 3) % 8] - c[(2 * i + 2) % 8] * c[2 * i + 1];
+        }
+        double scale = Math.sqrt((0.05 + 0.05 * r.nextDouble()) * WIDTH * HEIGHT / Math.abs(area / 2));
+        double minX = Double.MAX_VALUE, maxX = -Double.MAX_VALUE, minY = Double.MAX_VALUE, maxY = -Double.MAX_VALUE;
+        for (int i = 0; i < 4; i++) {
+            c[2 * i] = (c[2 * i] - WIDTH / 2.0) * scale;
+            c[2 * i + 1] = (c[2 * i + 1] - HEIGHT / 2.0) * scale;
+            minX = Math.min(minX, c[2 * i]);
+            maxX = Math.max(maxX, c[2 * i]);
+            minY = Math.min(minY, c[2 * i + 1]);
+            maxY = Math.max(maxY, c[2 * i + 1]);
+        }
+        double dx = 20 - minX + r.nextDouble() * (WIDTH - 40 - (maxX - minX));
+        double dy = 20 - minY + r.nextDouble() * (HEIGHT - 40 - (maxY - minY));
+        for (int i = 0; i < 4; i++) {
+            c[2 * i] += dx;
+            c[2 * i + 1] += dy;
+        }
+        return c;
     }
 
     /** Whether two of the corners lie on one border of the photo (the visible page is then a quadrilateral). */
@@ -330,6 +426,37 @@ public final class DocumentCorpus {
         }
     }
 
+    /**
+     * Blotches of a mottled desk: smooth noise (random values on grids of 96, 32 and 12 pixels, smoothly interpolated)
+     * of up to {@code depth} levels either way.
+     */
+    private static void mottle(float[] v, Random r, double depth) {
+        int[] cells = {96, 32, 12};
+        double[] weights = {0.5, 0.3, 0.2};
+        for (int s = 0; s < cells.length; s++) {
+            int cell = cells[s], gw = WIDTH / cell + 2, gh = HEIGHT / cell + 2;
+            double[] grid = new double[gw * gh];
+            for (int i = 0; i < grid.length; i++) {
+                grid[i] = r.nextDouble() * 2 - 1;
+            }
+            for (int y = 0; y < HEIGHT; y++) {
+                int gy = y / cell;
+                double fy = smoothstep((y % cell + 0.5) / cell);
+                for (int x = 0; x < WIDTH; x++) {
+                    int gx = x / cell, g = gy * gw + gx;
+                    double fx = smoothstep((x % cell + 0.5) / cell);
+                    double top = grid[g] + fx * (grid[g + 1] - grid[g]);
+                    double bottom = grid[g + gw] + fx * (grid[g + gw + 1] - grid[g + gw]);
+                    v[y * WIDTH + x] += (float) (depth * weights[s] * (top + fy * (bottom - top)));
+                }
+            }
+        }
+    }
+
+    private static double smoothstep(double t) {
+        return t * t * (3 - 2 * t);
+    }
+
     /** Objects on the desk: dark and mid-gray boxes, pens, a small light card. */
     private static void clutter(float[] v, Random r, double desk) {
         BufferedImage layer = new BufferedImage(WIDTH, HEIGHT, BufferedImage.TYPE_INT_ARGB);
@@ -370,7 +497,7 @@ public final class DocumentCorpus {
         for (int y = 0; y < HEIGHT; y++) {
             for (int x = 0; x < WIDTH; x++) {
                 double t = (x * dx + y * dy - start) / span;
-                v[y * WIDTH + x] *= (float) (1 - (1 - dim) * t * t * (3 - 2 * t));
+                v[y * WIDTH + x] *= (float) (1 - (1 - dim) * smoothstep(t));
             }
         }
     }

@@ -9,37 +9,42 @@ import java.util.List;
 
 /**
  * Finds a document page by its edges: the largest convex quadrilateral whose four sides are straight edges with the
- * lighter side inside.
+ * same side lighter all round, inside (a page lighter than what lies around it) or outside (a darker one).
  *
  * <p>The luminance is reduced (area mean) to at most {@value #WORK_SIZE} pixels on its long side, smoothed, and
  * taken as a logarithm (of the luminance plus 32, which keeps the grain of dark desks from counting as
  * contrast), so that an edge's strength is its contrast ratio: a page in shadow, under uneven light or of
  * low contrast to its background has edges as strong as a brightly lit one. Edge pixels vote, in the direction of
  * their gradient (dark to light), for lines with that normal (a Hough transform over 360 degrees, which keeps the
- * side the light is on); the strongest lines are combined four at a time into convex quadrilaterals whose sides
- * face inwards, and each is scored by the share of each side that edge pixels of the right direction support. The
- * best quadrilateral whose every side is well supported is the page; its sides are then fitted to their edge pixels
- * by least squares, and the corners are the sides' intersections.
+ * side the light is on); the edges of thin bars (lines of print, pens, flecks of a mottled desk) vote little. The
+ * strongest lines are combined four at a time into convex quadrilaterals whose sides face inwards, and again with
+ * the lines turned to face the dark side (the plane read with light and dark exchanged); each is scored by the share
+ * of each side that edge pixels of the right direction support. The best quadrilateral whose every side is well
+ * supported, and an edge up to each of its corners, is the page; its sides are then fitted to their edge pixels by
+ * least squares, and the corners are the sides' intersections.
  *
  * <p>The corners are reported clockwise from the page's own top-left: its top is one of the two sides its lines of
  * print run along (rows of the straightened page that alternate between dark and light; any side on a page without
  * clear lines), the one whose outward normal points more nearly up in the image. So a page of text is read in its own
  * order when it is turned by up to 90 degrees either way (up to 45 degrees without lines of print). The confidence is
  * the mean share of the sides supported by edges, from 0 to 100; there is no page when a side is supported less than
- * {@value #MIN_SUPPORT_PERCENT}%, when the light does not step up sharply across every side (by a contrast ratio of
- * 1.08 on average, within a few pixels), or when the quadrilateral is under {@value #MIN_AREA_PERCENT}% of the image.
+ * {@value #MIN_SUPPORT_PERCENT}% (or less than half at either end), when the light does not step sharply across every
+ * side (by a contrast ratio of 1.08 on average, within a few pixels), or when the quadrilateral is under
+ * {@value #MIN_AREA_PERCENT}% of the image.
  *
  * <p>A page may reach past the image: the image's four borders stand among the lines as sides (at most two of a
- * quadrilateral's), each supported where the page's light meets it (the plane just inside it lighter than three
- * quarters of the way from the background's level to the page's, as measured across the page's sides that meet it),
- * while a page side that meets a border must be an edge right up to it. A corner may lie past the image by up to a
- * quarter of its long side (a corner cut off); every corner is reported clamped to the image, so the corners of a
- * side outside it are where the page's other sides leave it.
+ * quadrilateral's), each supported where the page's light meets it (the plane just inside it lighter, or darker,
+ * than three quarters of the way from the background's level to the page's, as measured across the page's sides that
+ * meet it), while a page side that meets a border must be an edge right up to it. A corner may lie past the image by
+ * up to a quarter of its long side (a corner cut off); every corner is reported clamped to the image, so the corners
+ * of a side outside it are where the page's other sides leave it.
  *
- * <p>Handles: a page lighter than its background by a contrast ratio of about 1.1 or more, in perspective, under uneven
- * light or a shadow, with print on it, among other objects that do not hide its sides, reaching past one border of
- * the image. Does not handle: a page no lighter than its background, a side hidden, curved or folded pages; a cut-off
- * corner is now and then taken for a line of print, and a page leaving the image across two borders is not a
+ * <p>Handles: a page lighter or darker than its background by a contrast ratio of about 1.12 or more (of pages at 1.08
+ * to 1.15, half or more give no page), on a plain, grained or mottled desk, in perspective, under uneven light or a
+ * shadow, with print on it, among other objects that do not hide its sides, from 5% of the image up, reaching past one
+ * border of the image. Does not handle: a page lighter than its background on some sides and darker on others, a side
+ * hidden (a corner against something as light as the page gives no page), curved or folded pages; a cut-off corner is
+ * now and then taken for a line of print or gives no page, and a page leaving the image across two borders is not a
  * quadrilateral there.
  */
 public final class DocumentDetector {
@@ -51,13 +56,19 @@ public final class DocumentDetector {
     private static final double EDGE_RATIO = 0.015; // smallest edge strength, in log units a pixel
     // The most an edge pixel weighs in the Hough transform: print, far darker than paper, must not outvote the page.
     private static final float VOTE_CAP = 0.06f;
+    // What an edge of a thin bar (a line of print, a pen, a fleck of the desk: an edge of the other direction within
+    // BAR pixels across it) weighs in the Hough transform, of what another edge pixel would: lines of print, many
+    // and long, must not push the sides of a page of low contrast out of the strongest lines.
+    private static final float BAR_VOTE = 0.25f;
+    private static final int BAR = 6;
     // The least step of log luminance across each side, from 3 pixels outside to 3 inside: a contrast ratio of 1.08.
     // Gradual shading and the grain of a desk make edge pixels too, but no sharp step along a whole side.
     private static final double MIN_STEP = 0.075;
     // Where a side on the image's border counts as the page's: this far from its background's level to the page's.
     private static final double BORDER_LIGHT = 0.75;
-    // The end of a side meeting a border that edges must support (a share of the side's length).
-    private static final double BORDER_END = 0.15;
+    // The end of a side, at each of its corners, that edges must support (a share of the side's length).
+    private static final double SIDE_END = 0.15;
+    private static final int END_REACH = 3; // how far from the line edges may support the end of a side
     // How far past the image a page's corner may lie (a share of the image's long side): a corner cut off.
     private static final double CUT_CORNER = 0.25;
 
@@ -83,20 +94,60 @@ public final class DocumentDetector {
         int w = width / step, h = height / step;
         Edges edges = new Edges(logOf(smooth(reduce(luma, width, step, w, h), w, h)), w, h);
         List<double[]> lines = strongestLines(edges);
-        int found = lines.size();
+        // A page lighter than its surround, or darker: the same lines, their normals turned to the dark side.
+        Quad light = bestQuad(edges, lines), dark = bestQuad(edges.inverted(), inverted(lines));
+        Quad best = dark != null && (light == null || dark.score > light.score) ? dark : light;
+        if (best == null || Math.abs(area(best.corners)) * 100 < (double) MIN_AREA_PERCENT * w * h) {
+            return null;
+        }
+        double[][] fitted = refine(best.edges, best.corners);
+        double[][] full = new double[4][];
+        for (int i = 0; i < 4; i++) { // work pixel centres to full-image pixel centres, a corner past it clamped in
+            full[i] = new double[] {Math.max(0, Math.min(width - 1, (fitted[i][0] + 0.5) * step - 0.5)),
+                Math.max(0, Math.min(height - 1, (fitted[i][1] + 0.5) * step - 0.5))};
+        }
+        int top = topSide(full, linesAlong(luma, width, height, full));
+        Point[] points = new Point[4];
+        for (int i = 0; i < 4; i++) {
+            double[] p = full[(top + i) % 4];
+            points[i] = new Point((int) Math.round(p[0]), (int) Math.round(p[1]));
+        }
+        return new Page(new Quadrilateral(points), (int) Math.round(100 * best.support));
+    }
+
+    /** A quadrilateral of lines: its corners (clockwise), its score, its mean support and the plane it was found in. */
+    private static final class Quad {
+        final double[][] corners;
+        final double score, support;
+        final Edges edges;
+
+        Quad(double[][] corners, double score, double support, Edges edges) {
+            this.corners = corners;
+            this.score = score;
+            this.support = support;
+            this.edges = edges;
+        }
+    }
+
+    /**
+     * The largest well-supported quadrilateral (by supported perimeter) of the lines whose normals point to the light
+     * side of {@code edges}, with the plane's borders among them; null when none is.
+     */
+    private static Quad bestQuad(Edges edges, List<double[]> found) {
+        int w = edges.w, h = edges.h;
+        List<double[]> lines = new ArrayList<>(found);
         // The image's own borders, facing inwards, stand for the sides of a page that reaches past them.
-        lines.add(new double[] {1, 0, -0.5});
-        lines.add(new double[] {0, 1, -0.5});
-        lines.add(new double[] {-1, 0, -(w - 0.5)});
-        lines.add(new double[] {0, -1, -(h - 0.5)});
-        double[][] best = null;
-        double bestScore = 0, bestSupport = 0;
-        int n = lines.size();
+        lines.add(line(1, 0, -0.5));
+        lines.add(line(0, 1, -0.5));
+        lines.add(line(-1, 0, -(w - 0.5)));
+        lines.add(line(0, -1, -(h - 0.5)));
+        Quad best = null;
+        int n = lines.size(), own = found.size();
         for (int a = 0; a < n; a++) {
             for (int b = a + 1; b < n; b++) {
                 for (int c = b + 1; c < n; c++) {
                     for (int d = c + 1; d < n; d++) {
-                        int borders = (b >= found ? 1 : 0) + (c >= found ? 1 : 0) + (d >= found ? 1 : 0);
+                        int borders = (b >= own ? 1 : 0) + (c >= own ? 1 : 0) + (d >= own ? 1 : 0);
                         if (borders > 2) {
                             continue; // at least two of the page's own sides
                         }
@@ -110,36 +161,28 @@ public final class DocumentDetector {
                         if (least * 100 < MIN_SUPPORT_PERCENT || !sharpSteps(edges, corners)) {
                             continue;
                         }
-                        // The largest well-supported page: supported perimeter.
                         double score = 0;
                         for (int i = 0; i < 4; i++) {
                             score += support[i] * dist(corners[i], corners[(i + 1) % 4]);
                         }
-                        if (score > bestScore) {
-                            bestScore = score;
-                            bestSupport = (support[0] + support[1] + support[2] + support[3]) / 4;
-                            best = corners;
+                        if (best == null || score > best.score) {
+                            best = new Quad(corners, score, (support[0] + support[1] + support[2] + support[3]) / 4,
+                                    edges);
                         }
                     }
                 }
             }
         }
-        if (best == null || Math.abs(area(best)) * 100 < (double) MIN_AREA_PERCENT * w * h) {
-            return null;
+        return best;
+    }
+
+    /** The lines with their normals turned the other way: the same points, the other side light. */
+    private static List<double[]> inverted(List<double[]> lines) {
+        List<double[]> out = new ArrayList<>();
+        for (double[] l : lines) {
+            out.add(line(-l[0], -l[1], -l[2]));
         }
-        double[][] fitted = refine(edges, best);
-        double[][] full = new double[4][];
-        for (int i = 0; i < 4; i++) { // work pixel centres to full-image pixel centres, a corner past it clamped in
-            full[i] = new double[] {Math.max(0, Math.min(width - 1, (fitted[i][0] + 0.5) * step - 0.5)),
-                Math.max(0, Math.min(height - 1, (fitted[i][1] + 0.5) * step - 0.5))};
-        }
-        int top = topSide(full, linesAlong(luma, width, height, full));
-        Point[] points = new Point[4];
-        for (int i = 0; i < 4; i++) {
-            double[] p = full[(top + i) % 4];
-            points[i] = new Point((int) Math.round(p[0]), (int) Math.round(p[1]));
-        }
-        return new Page(new Quadrilateral(points), (int) Math.round(100 * bestSupport));
+        return out;
     }
 
     /** The reduced plane: the mean of each {@code step × step} block. */
@@ -186,16 +229,47 @@ public final class DocumentDetector {
         return v;
     }
 
-    /** The edge pixels of a plane: gradient (Sobel) strength and direction, dark to light. */
+    /**
+     * The edge pixels of a plane: gradient (Sobel) strength and direction, dark to light; or, {@link #inverted}, the
+     * same plane read with its light and dark exchanged (its levels and gradients negated).
+     */
     private static final class Edges {
         final int w, h;
         final float[] v, strength, gx, gy;
-        final List<int[]> pixels = new ArrayList<>();
+        final List<int[]> pixels;
+        private final float sign;
+
+        private Edges(Edges of) {
+            w = of.w;
+            h = of.h;
+            v = of.v;
+            strength = of.strength;
+            gx = of.gx;
+            gy = of.gy;
+            pixels = of.pixels;
+            sign = -of.sign;
+        }
+
+        Edges inverted() {
+            return new Edges(this);
+        }
+
+        /** The level at pixel i. */
+        float level(int i) {
+            return sign * v[i];
+        }
+
+        /** The gradient at pixel i along (nx, ny). */
+        double gradientAlong(int i, double nx, double ny) {
+            return sign * (gx[i] * nx + gy[i] * ny);
+        }
 
         Edges(float[] v, int w, int h) {
             this.w = w;
             this.h = h;
             this.v = v;
+            sign = 1;
+            pixels = new ArrayList<>();
             strength = new float[w * h];
             gx = new float[w * h];
             gy = new float[w * h];
@@ -234,6 +308,50 @@ public final class DocumentDetector {
                     || both(a[1], b[1], h - 0.5);
         }
 
+        /**
+         * Whether the edge pixel (x, y) is one side of a thin bar, dark or light: an edge of about the opposite
+         * direction lies 2 to {@link #BAR} pixels across it.
+         */
+        boolean sideOfBar(int x, int y) {
+            int i = y * w + x;
+            double ux = gx[i] / strength[i], uy = gy[i] / strength[i];
+            for (int k = 2; k <= BAR; k++) {
+                for (int dir = -1; dir <= 1; dir += 2) {
+                    int px = (int) Math.round(x + dir * k * ux), py = (int) Math.round(y + dir * k * uy);
+                    if (px < 0 || py < 0 || px >= w || py >= h) {
+                        continue;
+                    }
+                    int j = py * w + px;
+                    if (strength[j] >= EDGE_RATIO && gx[j] * ux + gy[j] * uy <= -0.7 * strength[j]) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+
+        /**
+         * The part of the segment a to b within the pixels that have gradients (1 to w - 2, 1 to h - 2): {from, to},
+         * shares of its length; null when none.
+         */
+        double[] within(double[] a, double[] b) {
+            double f0 = 0, f1 = 1;
+            double[][] bounds = {{a[0], b[0] - a[0], 1, w - 2}, {a[1], b[1] - a[1], 1, h - 2}};
+            for (double[] axis : bounds) {
+                double p = axis[0], d = axis[1], lo = axis[2], hi = axis[3];
+                if (Math.abs(d) < 1e-12) {
+                    if (p < lo || p > hi) {
+                        return null;
+                    }
+                    continue;
+                }
+                double t0 = (lo - p) / d, t1 = (hi - p) / d;
+                f0 = Math.max(f0, Math.min(t0, t1));
+                f1 = Math.min(f1, Math.max(t0, t1));
+            }
+            return f1 > f0 ? new double[] {f0, f1} : null;
+        }
+
         private static boolean both(double p, double q, double at) {
             return Math.abs(p - at) < 1e-6 && Math.abs(q - at) < 1e-6;
         }
@@ -253,38 +371,41 @@ public final class DocumentDetector {
                         || Math.max(iy, oy) >= h) {
                     continue;
                 }
-                sum += inside ? v[iy * w + ix] : v[oy * w + ox];
+                sum += inside ? level(iy * w + ix) : level(oy * w + ox);
                 counted++;
             }
             return counted == 0 ? 0 : sum / counted;
         }
 
-        /** The share of the points of the side a to b where the plane {@code d} pixels inside is over {@code level}. */
-        double lightAlong(double[] a, double[] b, int d, double level) {
+        /** The share of the points of the side a to b where the plane {@code d} pixels inside is over a threshold. */
+        double lightAlong(double[] a, double[] b, int d, double threshold) {
             double len = dist(a, b), nx = -(b[1] - a[1]) / len, ny = (b[0] - a[0]) / len;
             int samples = (int) Math.ceil(len), light = 0;
             for (int k = 0; k < samples; k++) {
                 double f = (k + 0.5) / samples, x = a[0] + f * (b[0] - a[0]), y = a[1] + f * (b[1] - a[1]);
                 int ix = (int) Math.round(x + d * nx), iy = (int) Math.round(y + d * ny);
-                if (ix >= 0 && iy >= 0 && ix < w && iy < h && v[iy * w + ix] > level) {
+                if (ix >= 0 && iy >= 0 && ix < w && iy < h && level(iy * w + ix) > threshold) {
                     light++;
                 }
             }
             return (double) light / samples;
         }
 
-        /** Whether an edge pixel near (x, y) has its gradient within about 20 degrees of the normal (nx, ny). */
-        boolean supports(double x, double y, double nx, double ny) {
+        /**
+         * Whether an edge pixel within {@code reach} pixels of (x, y) has its gradient within about 20 degrees of the
+         * normal (nx, ny).
+         */
+        boolean supports(double x, double y, double nx, double ny, int reach) {
             int cx = (int) Math.round(x), cy = (int) Math.round(y);
-            for (int dy = -1; dy <= 1; dy++) {
-                for (int dx = -1; dx <= 1; dx++) {
+            for (int dy = -reach; dy <= reach; dy++) {
+                for (int dx = -reach; dx <= reach; dx++) {
                     int px = cx + dx, py = cy + dy;
                     if (px < 1 || py < 1 || px >= w - 1 || py >= h - 1) {
                         continue;
                     }
                     int i = py * w + px;
                     float s = strength[i];
-                    if (s >= EDGE_RATIO * 0.75 && (gx[i] * nx + gy[i] * ny) >= 0.94 * s) {
+                    if (s >= EDGE_RATIO * 0.75 && gradientAlong(i, nx, ny) >= 0.94 * s) {
                         return true;
                     }
                 }
@@ -294,7 +415,7 @@ public final class DocumentDetector {
     }
 
     /**
-     * The strongest lines {nx, ny, rho} (points p with {@code p · n = rho}; n is the unit normal pointing to the
+     * The strongest lines (see {@link #line}: points p with {@code p · n = rho}; n is the unit normal pointing to the
      * light side), from a Hough transform of the edge pixels weighted by strength (up to a cap), each voting within
      * 3 degrees of its gradient's direction.
      */
@@ -310,20 +431,20 @@ public final class DocumentDetector {
         for (int[] p : edges.pixels) {
             int i = p[1] * edges.w + p[0];
             int theta = (int) Math.round(Math.toDegrees(Math.atan2(edges.gy[i], edges.gx[i])));
+            float weight = Math.min(edges.strength[i], VOTE_CAP) * (edges.sideOfBar(p[0], p[1]) ? BAR_VOTE : 1);
             for (int dt = -3; dt <= 3; dt++) {
                 int t = Math.floorMod(theta + dt, ANGLES);
                 int rho = (int) Math.round(p[0] * cos[t] + p[1] * sin[t]) + diag;
-                votes[t * rhos + rho] += Math.min(edges.strength[i], VOTE_CAP);
+                votes[t * rhos + rho] += weight;
             }
         }
         List<double[]> lines = new ArrayList<>();
-        float[] work = votes.clone();
         for (int k = 0; k < LINES; k++) {
             int bestAt = -1;
             float bestVotes = 0;
-            for (int i = 0; i < work.length; i++) {
-                if (work[i] > bestVotes) {
-                    bestVotes = work[i];
+            for (int i = 0; i < votes.length; i++) {
+                if (votes[i] > bestVotes) {
+                    bestVotes = votes[i];
                     bestAt = i;
                 }
             }
@@ -331,14 +452,14 @@ public final class DocumentDetector {
                 break;
             }
             int t = bestAt / rhos, r = bestAt % rhos;
-            lines.add(new double[] {cos[t], sin[t], r - diag});
+            lines.add(line(cos[t], sin[t], r - diag));
             // Suppress the neighbourhood: the same line seen at a slightly different angle or distance.
             for (int dt = -6; dt <= 6; dt++) {
                 int tt = Math.floorMod(t + dt, ANGLES);
                 for (int dr = -6; dr <= 6; dr++) {
                     int rr = r + dr;
                     if (rr >= 0 && rr < rhos) {
-                        work[tt * rhos + rr] = 0;
+                        votes[tt * rhos + rr] = 0;
                     }
                 }
             }
@@ -346,18 +467,21 @@ public final class DocumentDetector {
         return lines;
     }
 
+    /** The line {nx, ny, rho, the normal's angle in degrees}: the points p with {@code p · n = rho}. */
+    private static double[] line(double nx, double ny, double rho) {
+        return new double[] {nx, ny, rho, Math.toDegrees(Math.atan2(ny, nx))};
+    }
+
     /**
      * The corners of the quadrilateral of four lines, in the order of their normals' angles (clockwise on screen),
      * or null when they make no page: each turn between consecutive normals 35 to 145 degrees, corners within a
-     * little of the image, the quadrilateral convex.
+     * little of the image, the quadrilateral convex. Sorts {@code s} by the normals' angles.
      */
-    private static double[][] quadOf(double[][] sides, int w, int h) {
-        double[][] s = sides.clone();
-        Arrays.sort(s, (a, b) -> Double.compare(Math.atan2(a[1], a[0]), Math.atan2(b[1], b[0])));
+    private static double[][] quadOf(double[][] s, int w, int h) {
+        Arrays.sort(s, (a, b) -> Double.compare(a[3], b[3]));
         for (int i = 0; i < 4; i++) {
-            double[] next = s[(i + 1) % 4];
-            double turn = Math.toDegrees(Math.atan2(next[1], next[0]) - Math.atan2(s[i][1], s[i][0]));
-            turn = ((turn % 360) + 360) % 360;
+            double turn = s[(i + 1) % 4][3] - s[i][3];
+            turn = turn < 0 ? turn + 360 : turn;
             if (turn < 35 || turn > 145) {
                 return null;
             }
@@ -384,28 +508,45 @@ public final class DocumentDetector {
     /**
      * For each side (corner i to corner i + 1), the share of its points that edge pixels support. A side on the
      * image's border is supported where the page's light meets it: where the plane 3 pixels inside is lighter than
-     * halfway between the page and its background, as measured across the page's own sides.
+     * {@link #BORDER_LIGHT} of the way from the background's level to the page's, as measured across the page's own
+     * sides. All 0 when the quadrilateral is no page: a side too short, an own side supported less than
+     * {@value #MIN_SUPPORT_PERCENT}% or not an edge up to its corners.
      */
     private static double[] support(Edges edges, double[][] c) {
         double[] out = new double[4], inner = new double[4], outer = new double[4];
+        double least = MIN_SUPPORT_PERCENT / 100.0;
+        double[][] parts = new double[4][];
         for (int i = 0; i < 4; i++) {
             double[] a = c[i], b = c[(i + 1) % 4];
-            double len = dist(a, b);
-            if (len < 0.1 * Math.min(edges.w, edges.h)) {
+            if (dist(a, b) < 0.1 * Math.min(edges.w, edges.h)) {
                 return new double[4];
             }
             if (edges.onBorder(a, b)) {
                 continue;
             }
+            // A side may run past the image to a corner cut off: its part in the image is what edges can support.
+            double[] part = parts[i] = edges.within(a, b);
+            if (part == null || (part[1] - part[0]) * dist(a, b) < 0.1 * Math.min(edges.w, edges.h)
+                    || (out[i] = supported(edges, a, b, part[0], part[1], 1, least)) == 0) {
+                return new double[4]; // the quadrilateral is no page: spare the rest
+            }
+        }
+        for (int i = 0; i < 4; i++) {
+            double[] a = c[i], b = c[(i + 1) % 4];
+            if (edges.onBorder(a, b)) {
+                continue;
+            }
+            // A side runs as an edge up to each end of its part in the image (its corners, where it meets another
+            // side or a border, or where it leaves the image): the page's, not a line through the background or on
+            // past the page. The line may stray from the edge by a pixel or two there (the lines' angles are whole
+            // degrees).
+            double f0 = parts[i][0], f1 = parts[i][1], end = SIDE_END * (f1 - f0);
+            if (supported(edges, a, b, f0, f0 + end, END_REACH, 0.5) == 0
+                    || supported(edges, a, b, f1 - end, f1, END_REACH, 0.5) == 0) {
+                return new double[4];
+            }
             inner[i] = edges.across(a, b, 3, true);
             outer[i] = edges.across(a, b, 3, false);
-            out[i] = supported(edges, a, b, 0, 1);
-            // A side that meets a border runs up to it as an edge: the page's, not a line through the background.
-            boolean fromBorder = edges.onBorder(c[(i + 3) % 4], a), toBorder = edges.onBorder(b, c[(i + 2) % 4]);
-            if ((fromBorder && supported(edges, a, b, 0, BORDER_END) < 0.5)
-                    || (toBorder && supported(edges, a, b, 1 - BORDER_END, 1) < 0.5)) {
-                out[i] = 0;
-            }
         }
         for (int i = 0; i < 4; i++) {
             double[] a = c[i], b = c[(i + 1) % 4];
@@ -422,24 +563,29 @@ public final class DocumentDetector {
 
     /**
      * The share of the points of the side a to b, from {@code f0} to {@code f1} of its length, that edge pixels of its
-     * direction support; none when less than half of them lie in the plane.
+     * direction support within {@code reach} pixels; 0 when less than half of them lie in the plane, or as soon as the
+     * share cannot reach {@code least}.
      */
-    private static double supported(Edges edges, double[] a, double[] b, double f0, double f1) {
+    private static double supported(
+            Edges edges, double[] a, double[] b, double f0, double f1, int reach, double least) {
         double len = dist(a, b);
         // Inward normal of a clockwise (on screen) side: the side's direction turned by +90 degrees.
         double nx = -(b[1] - a[1]) / len, ny = (b[0] - a[0]) / len;
         int samples = (int) Math.ceil(len * (f1 - f0)), hits = 0, inside = 0;
         for (int k = 0; k < samples; k++) {
+            if (hits + samples - k < least * samples) {
+                return 0;
+            }
             double f = f0 + (f1 - f0) * (k + 0.5) / samples, x = a[0] + f * (b[0] - a[0]), y = a[1] + f * (b[1] - a[1]);
             if (x < 1 || y < 1 || x >= edges.w - 1 || y >= edges.h - 1) {
                 continue;
             }
             inside++;
-            if (edges.supports(x, y, nx, ny)) {
+            if (edges.supports(x, y, nx, ny, reach)) {
                 hits++;
             }
         }
-        return inside < samples / 2 ? 0 : (double) hits / samples;
+        return inside < samples / 2 || hits < least * samples ? 0 : (double) hits / samples;
     }
 
     /**
@@ -481,7 +627,7 @@ public final class DocumentDetector {
                 int k = p[1] * edges.w + p[0];
                 float s = edges.strength[k];
                 if (Math.abs(across) > 2.5 || along < 0.05 * len || along > 0.95 * len
-                        || (edges.gx[k] * nx + edges.gy[k] * ny) < 0.9 * s) {
+                        || edges.gradientAlong(k, nx, ny) < 0.9 * s) {
                     continue;
                 }
                 sw += s;

@@ -352,8 +352,8 @@ public final class BarcodeScanner {
                     codewordWidth(p, false), codewordWidth(p, true));
             Result result = new Result(decoded.getText(), decoded.getRawBytes(), p, BarcodeFormat.PDF_417);
             result.putMetadata(ResultMetadataType.ERROR_CORRECTION_LEVEL, decoded.getECLevel());
-            if (decoded.getOther() instanceof PDF417ResultMetadata extra) {
-                result.putMetadata(ResultMetadataType.PDF417_EXTRA_METADATA, extra);
+            if (decoded.getOther() instanceof PDF417ResultMetadata) {
+                result.putMetadata(ResultMetadataType.PDF417_EXTRA_METADATA, decoded.getOther());
             }
             results.add(result);
         }
@@ -388,8 +388,9 @@ public final class BarcodeScanner {
 
     private static EnumSet<BarcodeFormat> formatsOf(Map<DecodeHintType, Object> hints) {
         EnumSet<BarcodeFormat> formats = EnumSet.noneOf(BarcodeFormat.class);
-        if (hints.get(DecodeHintType.POSSIBLE_FORMATS) instanceof Collection<?> c) {
-            for (Object f : c) {
+        Object possible = hints.get(DecodeHintType.POSSIBLE_FORMATS);
+        if (possible instanceof Collection<?>) {
+            for (Object f : (Collection<?>) possible) {
                 formats.add((BarcodeFormat) f);
             }
         }
