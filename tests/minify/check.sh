@@ -48,10 +48,12 @@ jar --create --file "$work/half.jar" --manifest /dev/stdin -C "$work/classes/hal
 Class-Path: file:$zxing
 EOF
 jar --create --file "$work/system.jar" -C "$work/classes/system" .
-jdk="$work/jdk-java11.jar"
+# The JDK modules the Java half and the test Java use; the jar's name changes with the list.
+modules="java.base java.desktop java.datatransfer java.xml java.management jdk.management"
+jdk="$work/jdk-java11-$(echo "$modules" | cksum | cut -d' ' -f1).jar"
 if [ ! -s "$jdk" ] || [ "$java_home/jmods/java.base.jmod" -nt "$jdk" ] ||
   [ "$here/JdkLibraryJar.java" -nt "$jdk" ]; then
-  java "$here/JdkLibraryJar.java" "$java_home/jmods" "$jdk" java.base java.desktop java.datatransfer java.xml
+  java "$here/JdkLibraryJar.java" "$java_home/jmods" "$jdk" $modules
 fi
 
 # shrink NAME INPUT_JAR... -- RULES...: the minified jar $work/NAME.jar; fails on a rule that names no class.
