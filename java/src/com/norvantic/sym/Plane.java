@@ -1,0 +1,166 @@
+package com.norvantic.sym;
+
+import com.google.zxing.BinaryBitmap;
+import com.google.zxing.LuminanceSource;
+import com.google.zxing.PlanarYUVLuminanceSource;
+import com.google.zxing.ResultPoint;
+import com.google.zxing.common.HybridBinarizer;
+import java.util.ArrayDeque;
+import java.util.ArrayList;
+import java.util.IdentityHashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * A luminance plane that codes are read in, and where its pixels are in the image: the image's point of the
+ * plane's (x, y) is ({@code a0 x + a1 y + a2}, {@code a3 x + a4 y + a5}).
+ */
+final class Plane {
+    /** Levels (of 255) between the darkest and lightest pixels of an 8×8 block over which it is textured. */
+    private static final int TEXTURE_CONTRAST_LEVELS = 60;
+    /** The most windows around textured patches that a plane is read in. */
+    private static final int MAX_WINDOWS = 64;
+
+    final byte[] luma;
+    final int width;
+    final int height;
+    final float[] toImage;
+    /** A crop around one patch of bars (see {@link BarCrops}). */
+    final boolean crop;
+    /** The window {x, y, width, height} of the whole plane. */
+    final int[] whole;
+    private List<int[]> mTextured;
+    /** The bits of each window read so far, dark on light and light on dark: binarized once for every family. */
+    private final Map<int[], BinaryBitmap[]> mBitmaps = new IdentityHashMap<>();
+
+    Plane(byte[] luma, int width, int height, float[] toImage) {
+        this(luma, width, height, toImage, false);
+    }
+
+    Plane(byte[] luma, int width, int height, float[] toImage, boolean crop) {
+        this.luma = luma;
+        this.width = width;
+        this.height = height;
+        this.toImage = toImage;
+        this.crop = crop;
+        this.whole = new int[] {0, 0, width, height};
+    }
+
+    /** The windows around the plane's textured patches (see {@link #texturedWindows}), once measured. */
+    List<int[]> textured() {
+        if (mTextured == null) {
+            mTextured = texturedWindows(luma, width, height);
+        }
+        return mTextured;
+    }
+
+    /** A window's bits (inverted: light on dark) as ZXing's hybrid binarizer gives them. */
+    BinaryBitmap bitmap(int[] window, boolean inverted) {
+        BinaryBitmap[] both = mBitmaps.computeIfAbsent(window, w -> new BinaryBitmap[2]);
+        int i = inverted ? 1 : 0;
+        if (both[i] == null) {
+            LuminanceSource source = new PlanarYUVLuminanceSource(luma, width, height, window[0], window[1],
+                    window[2], window[3], false);
+            both[i] = new BinaryBitmap(new HybridBinarizer(inverted ? source.invert() : source));
+        }
+        return both[i];
+    }
+
+    /** The plane turned a quarter clockwise: the turned plane's (x, y) shows this one's (y, height - 1 - x). */
+    Plane turnedQuarter() {
+        byte[] out = new byte[width * height];
+        for (int y = 0; y < height; y++) {
+            int row = y * width, column = height - 1 - y;
+            for (int x = 0; x < width; x++) {
+                out[x * height + column] = luma[row + x];
+            }
+        }
+        return new Plane(out, height, width, new float[] {0, 1, 0, -1, 0, height - 1});
+    }
+
+    /**
+     * The plane smoothed by the mean of each pixel's 3×3 neighbourhood, or sharpened by as much (the edges' own
+     * pixels as they are).
+     */
+    Plane smoothed(boolean sharpened) {
+        byte[] out = luma.clone();
+        for (int y = 1; y < height - 1; y++) {
+            for (int x = 1; x < width - 1; x++) {
+                int i = y * width + x, sum = 0;
+                for (int k = -1; k <= 1; k++) {
+                    int r = i + k * width;
+                    sum += (luma[r - 1] & 0xff) + (luma[r] & 0xff) + (luma[r + 1] & 0xff);
+                }
+                int mean = (sum + 4) / 9;
+                out[i] = (byte) (sharpened ? Math.max(0, Math.min(255, 2 * (luma[i] & 0xff) - mean)) : mean);
+            }
+        }
+        return new Plane(out, width, height, toImage, crop);
+    }
+
+    ResultPoint toImage(float x, float y) {
+        float[] m = toImage;
+        return new ResultPoint(m[0] * x + m[1] * y + m[2], m[3] * x + m[4] * y + m[5]);
+    }
+
+    /**
+     * Windows {x, y, width, height} around the patches of the plane with strong local contrast: 8×8 blocks whose
+     * darkest and lightest pixels differ by more than {@value #TEXTURE_CONTRAST_LEVELS} levels, joined 8-connected
+     * into patches; each window is the patch's box grown by half on every side.
+     */
+    private static List<int[]> texturedWindows(byte[] plane, int w, int h) {
+        int bw = w / 8, bh = h / 8;
+        boolean[] textured = new boolean[bw * bh];
+        for (int by = 0; by < bh; by++) {
+            for (int bx = 0; bx < bw; bx++) {
+                int lo = 255, hi = 0;
+                for (int y = by * 8; y < by * 8 + 8; y++) {
+                    for (int x = bx * 8; x < bx * 8 + 8; x++) {
+                        int v = plane[y * w + x] & 0xff;
+                        lo = Math.min(lo, v);
+                        hi = Math.max(hi, v);
+                    }
+                }
+                textured[by * bw + bx] = hi - lo > TEXTURE_CONTRAST_LEVELS;
+            }
+        }
+        List<int[]> windows = new ArrayList<>();
+        boolean[] seen = new boolean[bw * bh];
+        ArrayDeque<Integer> queue = new ArrayDeque<>();
+        for (int start = 0; start < bw * bh && windows.size() < MAX_WINDOWS; start++) {
+            if (!textured[start] || seen[start]) {
+                continue;
+            }
+            int x0 = bw, y0 = bh, x1 = -1, y1 = -1, count = 0;
+            seen[start] = true;
+            queue.add(start);
+            while (!queue.isEmpty()) {
+                int i = queue.poll(), x = i % bw, y = i / bw;
+                count++;
+                x0 = Math.min(x0, x);
+                y0 = Math.min(y0, y);
+                x1 = Math.max(x1, x);
+                y1 = Math.max(y1, y);
+                for (int dy = -1; dy <= 1; dy++) {
+                    for (int dx = -1; dx <= 1; dx++) {
+                        int nx = x + dx, ny = y + dy, n = ny * bw + nx;
+                        if (nx >= 0 && ny >= 0 && nx < bw && ny < bh && textured[n] && !seen[n]) {
+                            seen[n] = true;
+                            queue.add(n);
+                        }
+                    }
+                }
+            }
+            if (count < 4) {
+                continue; // specks
+            }
+            int pw = (x1 - x0 + 1) * 8, ph = (y1 - y0 + 1) * 8;
+            int left = Math.max(0, x0 * 8 - pw / 2), top = Math.max(0, y0 * 8 - ph / 2);
+            int right = Math.min(w, (x1 + 1) * 8 + pw / 2), bottom = Math.min(h, (y1 + 1) * 8 + ph / 2);
+            if (right - left < w || bottom - top < h) {
+                windows.add(new int[] {left, top, right - left, bottom - top});
+            }
+        }
+        return windows;
+    }
+}
