@@ -41,8 +41,14 @@ class DetachedTest {
                                       .getPropertyAsFunction(rt, "getOwnPropertyDescriptor")
                                       .call(rt, prototype, "detached");
     if (!descriptor.isObject()) return;
-    jsi::Value getter = descriptor.getObject(rt).getProperty(rt, "get");
-    if (getter.isObject() && getter.getObject(rt).isFunction(rt)) getter_ = getter.getObject(rt).getFunction(rt);
+    // Only an accessor's descriptor has "get" of its own; read elsewhere, it could come from a script's accessor.
+    const jsi::Object fields = descriptor.getObject(rt);
+    const jsi::Array names = fields.getPropertyNames(rt);
+    for (size_t i = 0; i < names.size(rt); ++i) {
+      if (names.getValueAtIndex(rt, i).getString(rt).utf8(rt) != "get") continue;
+      jsi::Value getter = fields.getProperty(rt, "get");
+      if (getter.isObject() && getter.getObject(rt).isFunction(rt)) getter_ = getter.getObject(rt).getFunction(rt);
+    }
   }
   bool operator()(jsi::Runtime& rt, const jsi::ArrayBuffer& buffer) const {
     return getter_ && getter_->callWithThis(rt, buffer).getBool();

@@ -30,6 +30,28 @@ TEST_P(LockedGlobal, EveryCallWorksFromTheFirstOn) {
 INSTANTIATE_TEST_SUITE_P(Ways, LockedGlobal, ::testing::Values("preventExtensions", "seal", "freeze"),
                          [](const ::testing::TestParamInfo<const char*>& way) { return std::string(way.param); });
 
+// A script that, before the library's first call, makes ArrayBuffer.prototype.detached a plain value and puts an
+// accessor "get" on Object.prototype: the library's look at how to tell a detached buffer does not run it for that
+// value's descriptor, and an empty buffer still reaches Java as 0 bytes. (JSI's own runtime data, where an engine
+// keeps none of its own, defines a property with a descriptor that reaches such an accessor: not counted here.)
+TEST_F(ImageFixture, DetachedAsAPlainValueRunsNoScriptCode) {
+  eval(R"(
+    let ran = 0;
+    Object.defineProperty(ArrayBuffer.prototype, 'detached', {value: 'plain', configurable: true});
+    Object.defineProperty(Object.prototype, 'get', {
+      get() { if (this.value === 'plain') ran++; return undefined; }, configurable: true});
+    java.registerAdapter('cam');
+    try {
+      isaAddImageToBuffer('cam', {width: 0, height: 0, stride: 0, format: 0, orientation: 0, buffer: new ArrayBuffer(0)});
+    } finally {
+      delete Object.prototype.get;
+      delete ArrayBuffer.prototype.detached;
+    }
+    assertEq(ran, 0);
+    assertEq(java.calls('addImageToBuffer')[0][0].bytes, []);
+  )");
+}
+
 // Accessors on the indices and "length" of Object.prototype and Array.prototype (and on the names the library's own
 // JS could meet), a proxy under Array.prototype and a getter of String.prototype.substring: results small and large
 // (read in parts on other threads), images in them and arrays of images are what they are without them, and none of
