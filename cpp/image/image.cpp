@@ -36,19 +36,16 @@ class DetachedTest {
     if (!arrayBuffer.isObject()) return;
     const jsi::Value prototype = arrayBuffer.getObject(rt).getProperty(rt, "prototype");
     if (!prototype.isObject()) return;
-    const jsi::Value descriptor = rt.global()
-                                      .getPropertyAsObject(rt, "Object")
-                                      .getPropertyAsFunction(rt, "getOwnPropertyDescriptor")
-                                      .call(rt, prototype, "detached");
+    const jsi::Function ownDescriptor =
+        rt.global().getPropertyAsObject(rt, "Object").getPropertyAsFunction(rt, "getOwnPropertyDescriptor");
+    const jsi::Value descriptor = ownDescriptor.call(rt, prototype, "detached");
     if (!descriptor.isObject()) return;
-    // Only an accessor's descriptor has "get" of its own; read elsewhere, it could come from a script's accessor.
-    const jsi::Object fields = descriptor.getObject(rt);
-    const jsi::Array names = fields.getPropertyNames(rt);
-    for (size_t i = 0; i < names.size(rt); ++i) {
-      if (names.getValueAtIndex(rt, i).getString(rt).utf8(rt) != "get") continue;
-      jsi::Value getter = fields.getProperty(rt, "get");
-      if (getter.isObject() && getter.getObject(rt).isFunction(rt)) getter_ = getter.getObject(rt).getFunction(rt);
-    }
+    // The getter as the descriptor's own "get" (only an accessor's descriptor has one), read through its own
+    // descriptor, whose "value" is its own too: read plainly, a missing "get" could come from a script's accessor.
+    const jsi::Value get = ownDescriptor.call(rt, descriptor, "get");
+    if (!get.isObject()) return;
+    jsi::Value getter = get.getObject(rt).getProperty(rt, "value");
+    if (getter.isObject() && getter.getObject(rt).isFunction(rt)) getter_ = getter.getObject(rt).getFunction(rt);
   }
   bool operator()(jsi::Runtime& rt, const jsi::ArrayBuffer& buffer) const {
     return getter_ && getter_->callWithThis(rt, buffer).getBool();
