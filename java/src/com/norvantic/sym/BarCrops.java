@@ -160,12 +160,30 @@ final class BarCrops {
         vy *= scale;
         float ox = (float) cx + (ux * mu + vx * mv) / scale - ux * w / 2f - vx * h / 2f;
         float oy = (float) cy + (uy * mu + vy * mv) / scale - uy * w / 2f - vy * h / 2f;
+        return new Plane(resampled(ox, oy, ux, uy, vx, vy, w, h), w, h, new float[] {ux, vx, ox, uy, vy, oy}, true);
+    }
+
+    /**
+     * A {@code w × h} plane of the image sampled bilinearly along the axes (ux, uy) and (vx, vy) from (ox, oy),
+     * clamped to the image's edges: in fixed point, 16 bits of fraction for the place (a drift of under a pixel in
+     * 30,000 steps) and 8 for the weights.
+     */
+    private byte[] resampled(float ox, float oy, float ux, float uy, float vx, float vy, int w, int h) {
         byte[] out = new byte[w * h];
+        int maxX = (mWidth - 1) << 16, maxY = (mHeight - 1) << 16;
+        int dx = Math.round(ux * 65536), dy = Math.round(uy * 65536);
         for (int y = 0; y < h; y++) {
-            for (int x = 0; x < w; x++) {
-                out[y * w + x] = (byte) mImage.bilinear(ox + ux * x + vx * y, oy + uy * x + vy * y);
+            int fx = Math.round((ox + vx * y) * 65536), fy = Math.round((oy + vy * y) * 65536);
+            for (int x = 0, at = y * w; x < w; x++, at++, fx += dx, fy += dy) {
+                int cx = Math.max(0, Math.min(maxX, fx)), cy = Math.max(0, Math.min(maxY, fy));
+                int x0 = cx >> 16, y0 = cy >> 16, ax = (cx >> 8) & 0xff, ay = (cy >> 8) & 0xff;
+                int i = y0 * mWidth + x0;
+                int right = x0 + 1 < mWidth ? 1 : 0, down = y0 + 1 < mHeight ? mWidth : 0;
+                int top = (mLuma[i] & 0xff) * (256 - ax) + (mLuma[i + right] & 0xff) * ax;
+                int bottom = (mLuma[i + down] & 0xff) * (256 - ax) + (mLuma[i + down + right] & 0xff) * ax;
+                out[at] = (byte) ((top * (256 - ay) + bottom * ay + (1 << 15)) >> 16);
             }
         }
-        return new Plane(out, w, h, new float[] {ux, vx, ox, uy, vy, oy}, true);
+        return out;
     }
 }

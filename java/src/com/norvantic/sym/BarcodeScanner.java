@@ -32,19 +32,21 @@ import java.util.Map;
 /**
  * Reads barcodes from a luminance plane with ZXing and reports them as {@link BarcodeResultItem}s.
  *
- * <p>Each family of formats (QR, DataMatrix, Aztec, PDF417, linear) is read on its own over the whole plane; PDF417
- * also on the plane turned a quarter, so that upright ones are found too; DataMatrix and Aztec also in windows around
- * textured patches (their detectors look outward from the middle). Linear codes are read by zxing-cpp
- * ({@link ZxingCpp}), which looks along every row at every quarter turn without the cost of ZXing Java's linear
- * readers; the 2D families by ZXing, each window binarized once for all of them. QR codes that ZXing's
- * multiple-code reader misses are looked for with its single-code reader. A thorough read (every template but
- * "SpeedFirst") adds, for a family not found yet: on a grainy plane, the plane smoothed; for linear codes, crops
- * around each patch of parallel bars (turned upright, small ones enlarged; bars already upright or level in a window
- * of the plane), but none in a 2D code found, read by zxing-cpp and, where it finds nothing, by ZXing's own Code 39,
- * Codabar and Code 128 readers (they read some narrow or blurred bars that zxing-cpp does not); and while nothing at
- * all is found, the inverted plane (light codes on dark) and, on a plane that is not grainy, the plane sharpened
- * (PDF417 and linear codes, the crops around bars too). A plane of low contrast is read stretched. A code found twice
- * is reported once.
+ * <p>zxing-cpp ({@link ZxingCpp}) finds the codes: every format at once over the whole plane, along every row at
+ * every quarter turn, many times faster than ZXing Java; DataMatrix and Aztec codes it does not find there are looked
+ * for in windows around textured patches (one of its detectors looks outward from the middle of what it is given).
+ * A linear code is taken as zxing-cpp read it. A 2D code, also one whose bits zxing-cpp found but could not decode,
+ * is decoded by ZXing in a window around it, which gives the details and corners below (PDF417 in the window turned
+ * a quarter too; DataMatrix and Aztec in windows around its textured patches too; QR codes that ZXing's
+ * multiple-code reader misses with its single-code reader); where ZXing does not decode it there, in the whole
+ * plane. A plane of low contrast is read as it is, then, while nothing is found, stretched.
+ *
+ * <p>A thorough read (every template but "SpeedFirst") adds, while nothing at all is found: crops around each patch
+ * of parallel bars (turned upright, small ones enlarged; bars already upright or level in a window of the plane),
+ * but none in a 2D code found, read by zxing-cpp and, where it finds nothing, by ZXing's own Code 39, Codabar and
+ * Code 128 readers (they read some narrow or blurred bars that zxing-cpp does not); then the inverted plane (light
+ * codes on dark); then, on a plane that is not grainy, the plane sharpened (PDF417 and linear codes). On a grainy
+ * plane it adds the plane smoothed, for every family not found yet. A code found twice is reported once.
  *
  * <p>What ZXing's linear readers find is checked before it is reported: a linear code inside a 2D code found before
  * it is dropped, as is one without a quiet zone on both sides (along the scan line and, for bars at a slant to it,
@@ -102,62 +104,197 @@ public final class BarcodeScanner {
     }
 
     /**
-     * Every barcode of the formats; with {@code single}, the first only. With {@code thorough}, a family of formats
-     * that the plane does not show is looked for again (see the class comment): in the inverted plane, on a smoothed
-     * or sharpened plane, and linear codes at any angle, in turned crops around each patch of parallel bars.
+     * Every barcode of the formats; with {@code single}, the first only. With {@code thorough}, a picture where
+     * nothing is found is looked at again (see the class comment): linear codes at any angle, in turned crops around
+     * each patch of parallel bars; the inverted plane; a smoothed or sharpened plane.
      */
     public List<BarcodeResultItem> read(long formats, boolean single, boolean thorough, String taskName) {
         List<BarcodeResultItem> items = new ArrayList<>();
         if (mImage.width == 0 || mImage.height == 0) {
             return items;
         }
-        Planes plain = new Planes(new Plane(mImage.luma, mImage.width, mImage.height, new float[] {1, 0, 0, 0, 1, 0}));
-        Planes smooth = null, sharp = null;
-        for (Family family : Family.values()) {
-            EnumSet<BarcodeFormat> wanted = EnumBarcodeFormat.toZxing(formats & family.formats);
-            if (wanted.isEmpty()) {
-                continue;
+        Search search = new Search(formats, single, thorough, taskName, items);
+        float[] identity = {1, 0, 0, 0, 1, 0};
+        Plane plain = new Plane(mImage.luma, mImage.width, mImage.height, identity);
+        // zxing-cpp binarizes a plane of low contrast well as it is (and spends much longer on its noise stretched).
+        boolean stretched = mImage.luma != mImage.unstretched;
+        search.read(stretched ? new Plane(mImage.unstretched, mImage.width, mImage.height, identity) : plain, false,
+                search.families, Search.ALL_OPTIONS);
+        if (stretched && items.isEmpty()) {
+            search.read(plain, false, search.families, Search.ALL_OPTIONS);
+        }
+        if (!thorough) {
+            return single && items.size() > 1 ? items.subList(0, 1) : items;
+        }
+        if (items.isEmpty() && search.families.contains(Family.LINEAR)) {
+            search.readBarCrops();
+        }
+        if (items.isEmpty()) {
+            // Light codes on dark: codes at a slant are the crops' (zxing-cpp's "try harder" adds little here).
+            search.read(plain, true, search.families, ZxingCpp.TRY_ROTATE | ZxingCpp.RETURN_ERRORS);
+        }
+        if (mImage.noisy()) {
+            // Grainy pictures: once more on the plane smoothed, where noise no longer breaks runs and edges.
+            search.read(plain.smoothed(false), false, search.notFound(), Search.ALL_OPTIONS);
+        } else if (items.isEmpty()) {
+            // PDF417 and linear codes blurred, their bars and rows run together: once more on the plane sharpened.
+            EnumSet<Family> bars = EnumSet.noneOf(Family.class);
+            for (Family f : search.families) {
+                if (f.bars) {
+                    bars.add(f);
+                }
             }
-            Map<DecodeHintType, Object> hints = new EnumMap<>(DecodeHintType.class);
-            hints.put(DecodeHintType.TRY_HARDER, Boolean.TRUE);
-            hints.put(DecodeHintType.POSSIBLE_FORMATS, wanted);
-            // The inverted and sharpened planes are for pictures where nothing was found yet: one with codes
-            // already read is neither light on dark nor too blurred.
-            int before = items.size();
-            read(family, plain, thorough && before == 0, hints, single, items, taskName);
-            if (thorough && items.size() == before && mImage.noisy()) {
-                // Grainy pictures: once more on the plane smoothed, where noise no longer breaks runs and edges.
-                smooth = smooth == null ? new Planes(plain.upright.smoothed(false)) : smooth;
-                read(family, smooth, before == 0, hints, single, items, taskName);
-            } else if (thorough && items.isEmpty() && family.bars) {
-                // PDF417 and linear codes blurred, their bars and rows run together: once more on the plane
-                // sharpened (dark on light).
-                sharp = sharp == null ? new Planes(plain.upright.smoothed(true)) : sharp;
-                read(family, sharp, false, hints, single, items, taskName);
+            search.read(plain.smoothed(true), false, bars, Search.ALL_OPTIONS);
+        }
+        return single && items.size() > 1 ? items.subList(0, 1) : items;
+    }
+
+    /** One read: what is asked for, and what has been found. */
+    private final class Search {
+        /** zxing-cpp's options for a whole plane: every row, every quarter turn, and codes found but not decoded. */
+        static final int ALL_OPTIONS = ZxingCpp.TRY_HARDER | ZxingCpp.TRY_ROTATE | ZxingCpp.RETURN_ERRORS;
+
+        final EnumSet<Family> families = EnumSet.noneOf(Family.class);
+        final EnumSet<Family> found = EnumSet.noneOf(Family.class);
+        final boolean single;
+        final boolean thorough;
+        final String taskName;
+        final List<BarcodeResultItem> items;
+        private final Map<Family, Map<DecodeHintType, Object>> mHints = new EnumMap<>(Family.class);
+
+        Search(long formats, boolean single, boolean thorough, String taskName, List<BarcodeResultItem> items) {
+            this.single = single;
+            this.thorough = thorough;
+            this.taskName = taskName;
+            this.items = items;
+            for (Family family : Family.values()) {
+                EnumSet<BarcodeFormat> wanted = EnumBarcodeFormat.toZxing(formats & family.formats);
+                if (!wanted.isEmpty()) {
+                    Map<DecodeHintType, Object> hints = new EnumMap<>(DecodeHintType.class);
+                    hints.put(DecodeHintType.TRY_HARDER, Boolean.TRUE);
+                    hints.put(DecodeHintType.POSSIBLE_FORMATS, wanted);
+                    mHints.put(family, hints);
+                    families.add(family);
+                }
             }
-            if (family == Family.LINEAR && thorough && items.size() == before) {
-                for (Plane crop : new BarCrops(mImage).crops()) {
-                    ResultPoint c = crop.toImage(crop.width / 2f, crop.height / 2f);
-                    if (ItemBuilder.insideMatrixCode(items, new Point(Math.round(c.getX()), Math.round(c.getY())))) {
-                        continue; // the modules of a 2D code found: a linear code there would not be reported
+        }
+
+        EnumSet<Family> notFound() {
+            EnumSet<Family> left = EnumSet.copyOf(families);
+            left.removeAll(found);
+            return left;
+        }
+
+        boolean done() {
+            return single && !items.isEmpty();
+        }
+
+        /**
+         * The codes of some families that zxing-cpp finds in a plane (inverted: light on dark) with its options, and
+         * DataMatrix and Aztec codes not found there in windows around the plane's textured patches. A 2D code is
+         * decoded by ZXing in a window around it, which gives its details and corners (also one whose bits zxing-cpp
+         * could not decode); a linear code is taken as zxing-cpp read it.
+         */
+        void read(Plane plane, boolean inverted, EnumSet<Family> which, int options) {
+            readWhole(plane, inverted, which, options);
+            // zxing-cpp's DataMatrix and Aztec detectors miss some codes of a large picture that they find in a
+            // window around them (one of its detectors looks outward from the middle of what it is given).
+            EnumSet<Family> inWindows = EnumSet.noneOf(Family.class);
+            for (Family f : which) {
+                if (f.windows && !found.contains(f)) {
+                    inWindows.add(f);
+                }
+            }
+            for (int[] box : inWindows.isEmpty() ? List.<int[]>of() : plane.textured()) {
+                readWhole(plane.window(box), inverted, inWindows, ZxingCpp.TRY_HARDER | ZxingCpp.RETURN_ERRORS);
+            }
+        }
+
+        private void readWhole(Plane plane, boolean inverted, EnumSet<Family> which, int options) {
+            EnumSet<BarcodeFormat> formats = EnumSet.noneOf(BarcodeFormat.class);
+            for (Family f : which) {
+                formats.addAll(formatsOf(mHints.get(f)));
+            }
+            if (formats.isEmpty() || done()) {
+                return;
+            }
+            List<ZxingCpp.Hit> hits = ZxingCpp.read(inverted ? invertedCopy(plane.luma) : plane.luma, plane.width,
+                    plane.height, formats, options);
+            for (Family family : which) {
+                for (ZxingCpp.Hit hit : hits) {
+                    if (done() || Family.of(hit.format) != family) {
+                        continue;
                     }
-                    // Dark bars, light bars, and (a picture where nothing was found, not grainy) dark bars sharpened.
-                    boolean sharpen = items.isEmpty() && !mImage.noisy();
-                    for (int pass = 0; pass < (sharpen ? 3 : 2) && !(single && !items.isEmpty()); pass++) {
-                        int found = items.size();
-                        add(items, decode(family, pass == 2 ? crop.smoothed(true) : crop, pass == 1, hints, single),
+                    int before = items.size();
+                    if (family != Family.LINEAR) {
+                        around(family, plane, hit, inverted);
+                    } else if (hit.decoded) {
+                        Result r = linearResult(hit);
+                        add(items, List.of(new Found(r, plane.toImage(r.getResultPoints()), null, inverted)),
                                 taskName);
-                        if (items.size() > found) {
-                            break;
-                        }
+                    }
+                    if (items.size() > before) {
+                        found.add(family);
                     }
                 }
             }
-            if (single && !items.isEmpty()) {
-                break;
+        }
+
+        /**
+         * A 2D code that zxing-cpp found, decoded by ZXing in a window around it: as it is, then (thorough) smoothed
+         * on a grainy plane or sharpened, and, for one that zxing-cpp decoded, in the whole plane.
+         */
+        private void around(Family family, Plane plane, ZxingCpp.Hit hit, boolean inverted) {
+            Planes window = new Planes(plane.window(hit.box(0.5f, plane.width, plane.height)));
+            Map<DecodeHintType, Object> hints = mHints.get(family);
+            int before = items.size();
+            BarcodeScanner.this.read(family, window, inverted, hints, single, items, taskName);
+            if (items.size() == before && thorough) {
+                Planes retouched = new Planes(window.upright.smoothed(!mImage.noisy()));
+                BarcodeScanner.this.read(family, retouched, inverted, hints, single, items, taskName);
+            }
+            if (items.size() == before && hit.decoded) {
+                BarcodeScanner.this.read(family, new Planes(plane), inverted, hints, single, items, taskName);
             }
         }
-        return single && items.size() > 1 ? items.subList(0, 1) : items;
+
+        /**
+         * Linear codes in crops around each patch of parallel bars (turned upright, small ones enlarged; bars already
+         * upright or level in a window of the plane), but none in a 2D code found, read by zxing-cpp and, where it
+         * finds nothing, by ZXing's own Code 39, Codabar and Code 128 readers: dark bars and light bars along a few
+         * rows of each crop, and (a picture that is not grainy) dark bars sharpened along every row.
+         */
+        void readBarCrops() {
+            Map<DecodeHintType, Object> everyRow = mHints.get(Family.LINEAR);
+            Map<DecodeHintType, Object> fewRows = new EnumMap<>(everyRow);
+            fewRows.remove(DecodeHintType.TRY_HARDER);
+            for (Plane crop : new BarCrops(mImage).crops()) {
+                ResultPoint c = crop.toImage(crop.width / 2f, crop.height / 2f);
+                if (ItemBuilder.insideMatrixCode(items, new Point(Math.round(c.getX()), Math.round(c.getY())))) {
+                    continue; // the modules of a 2D code found: a linear code there would not be reported
+                }
+                boolean sharpen = items.isEmpty() && !mImage.noisy();
+                for (int pass = 0; pass < (sharpen ? 3 : 2) && !done(); pass++) {
+                    int found = items.size();
+                    add(items, decode(Family.LINEAR, pass == 2 ? crop.smoothed(true) : crop, pass == 1,
+                            pass == 2 ? everyRow : fewRows, single), taskName);
+                    if (items.size() > found) {
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
+    /**
+     * A linear code that zxing-cpp read as a ZXing result, with two points on the middle one of the rows that read
+     * it (from the middle of its left side to its right's), inside its outer bars.
+     */
+    private static Result linearResult(ZxingCpp.Hit hit) {
+        ResultPoint[] c = hit.corners;
+        return new Result(hit.text, null, new ResultPoint[] {
+            new ResultPoint((c[0].getX() + c[3].getX()) / 2f, (c[0].getY() + c[3].getY()) / 2f),
+            new ResultPoint((c[1].getX() + c[2].getX()) / 2f, (c[1].getY() + c[2].getY()) / 2f)}, hit.format);
     }
 
     /** A plane and, once asked for, the plane turned a quarter. */
@@ -177,18 +314,12 @@ public final class BarcodeScanner {
         }
     }
 
-    /**
-     * Reads a family of codes in a plane, and (PDF417 and linear codes) in the plane turned a quarter; when it finds
-     * none and the read is thorough, again in the inverted planes.
-     */
-    private void read(Family family, Planes planes, boolean thorough, Map<DecodeHintType, Object> hints,
+    /** Reads a family of codes in a plane (inverted: light on dark), and (PDF417) in the plane turned a quarter. */
+    private void read(Family family, Planes planes, boolean inverted, Map<DecodeHintType, Object> hints,
             boolean single, List<BarcodeResultItem> items, String taskName) {
-        int before = items.size();
-        for (int pass = 0; pass < (thorough ? 2 : 1) && items.size() == before; pass++) {
-            for (int turn = 0; turn < (family.turn ? 2 : 1) && !(single && !items.isEmpty()); turn++) {
-                add(items, decode(family, turn == 0 ? planes.upright : planes.turned(), pass == 1, hints, single),
-                        taskName);
-            }
+        for (int turn = 0; turn < (family.turn ? 2 : 1) && !(single && !items.isEmpty()); turn++) {
+            add(items, decode(family, turn == 0 ? planes.upright : planes.turned(), inverted, hints, single),
+                    taskName);
         }
     }
 
@@ -223,22 +354,34 @@ public final class BarcodeScanner {
 
     /** Formats read together, by one ZXing reader. */
     private enum Family {
-        QR(EnumBarcodeFormat.BF_QR_CODE, false, false),
-        DATAMATRIX(EnumBarcodeFormat.BF_DATAMATRIX, false, false),
-        AZTEC(EnumBarcodeFormat.BF_AZTEC, false, false),
-        PDF417(EnumBarcodeFormat.BF_PDF417, true, true),
-        LINEAR(BarcodeScanner.LINEAR, false, true); // zxing-cpp reads them at every quarter turn itself
+        QR(EnumBarcodeFormat.BF_QR_CODE, false, false, false),
+        DATAMATRIX(EnumBarcodeFormat.BF_DATAMATRIX, false, false, true),
+        AZTEC(EnumBarcodeFormat.BF_AZTEC, false, false, true),
+        PDF417(EnumBarcodeFormat.BF_PDF417, true, true, false),
+        LINEAR(BarcodeScanner.LINEAR, false, true, false); // zxing-cpp reads them at every quarter turn itself
 
         final long formats;
-        /** Read in the plane turned a quarter too: the reader looks along rows only. */
+        /** Read by ZXing in the plane turned a quarter too: its reader looks along rows only. */
         final boolean turn;
         /** Bars and rows that blur together: read on a sharpened plane too. */
         final boolean bars;
+        /** Looked for in windows around textured patches too: the detectors look outward from the middle. */
+        final boolean windows;
 
-        Family(long formats, boolean turn, boolean bars) {
+        Family(long formats, boolean turn, boolean bars, boolean windows) {
             this.formats = formats;
             this.turn = turn;
             this.bars = bars;
+            this.windows = windows;
+        }
+
+        static Family of(BarcodeFormat format) {
+            for (Family f : values()) {
+                if (EnumBarcodeFormat.toZxing(f.formats).contains(format)) {
+                    return f;
+                }
+            }
+            return null;
         }
     }
 
@@ -284,8 +427,12 @@ public final class BarcodeScanner {
         BinaryBitmap bitmap;
         try {
             if (family == Family.LINEAR) { // always the whole plane
-                List<Result> found = ZxingCpp.readLinear(inverted ? invertedCopy(plane.luma) : plane.luma,
-                        plane.width, plane.height, formatsOf(hints), single);
+                List<Result> found = new ArrayList<>();
+                for (ZxingCpp.Hit hit : ZxingCpp.read(inverted ? invertedCopy(plane.luma) : plane.luma, plane.width,
+                        plane.height, formatsOf(hints), ZxingCpp.TRY_HARDER | ZxingCpp.TRY_ROTATE
+                                | (single ? ZxingCpp.SINGLE : 0))) {
+                    found.add(linearResult(hit));
+                }
                 EnumSet<BarcodeFormat> java = formatsOf(hints);
                 java.retainAll(JAVA_ON_CROPS);
                 if (!found.isEmpty() || !plane.crop || java.isEmpty()) {

@@ -20,6 +20,10 @@ final class Plane {
     private static final int TEXTURE_CONTRAST_LEVELS = 60;
     /** The most windows around textured patches that a plane is read in. */
     private static final int MAX_WINDOWS = 64;
+    /** The fewest textured blocks of a patch that a window is read around (a code of 32×32 pixels). */
+    private static final int MIN_PATCH_BLOCKS = 16;
+    /** The least share, in thousandths, of its box's blocks that a patch's textured blocks fill. */
+    private static final int MIN_PATCH_FILL = 150;
 
     final byte[] luma;
     final int width;
@@ -75,7 +79,28 @@ final class Plane {
                 out[x * height + column] = luma[row + x];
             }
         }
-        return new Plane(out, height, width, new float[] {0, 1, 0, -1, 0, height - 1});
+        float[] m = toImage;
+        return new Plane(out, height, width,
+                new float[] {-m[1], m[0], m[1] * (height - 1) + m[2], -m[4], m[3], m[4] * (height - 1) + m[5]});
+    }
+
+    ResultPoint[] toImage(ResultPoint[] points) {
+        ResultPoint[] out = new ResultPoint[points.length];
+        for (int i = 0; i < points.length; i++) {
+            out[i] = toImage(points[i].getX(), points[i].getY());
+        }
+        return out;
+    }
+
+    /** The pixels of a window {x, y, width, height} as a plane of their own. */
+    Plane window(int[] box) {
+        byte[] out = new byte[box[2] * box[3]];
+        for (int y = 0; y < box[3]; y++) {
+            System.arraycopy(luma, (box[1] + y) * width + box[0], out, y * box[2], box[2]);
+        }
+        float[] m = toImage;
+        return new Plane(out, box[2], box[3], new float[] {m[0], m[1], m[0] * box[0] + m[1] * box[1] + m[2], m[3], m[4],
+                m[3] * box[0] + m[4] * box[1] + m[5]});
     }
 
     /**
@@ -106,7 +131,8 @@ final class Plane {
     /**
      * Windows {x, y, width, height} around the patches of the plane with strong local contrast: 8×8 blocks whose
      * darkest and lightest pixels differ by more than {@value #TEXTURE_CONTRAST_LEVELS} levels, joined 8-connected
-     * into patches; each window is the patch's box grown by half on every side.
+     * into patches of {@value #MIN_PATCH_BLOCKS} blocks or more that fill {@value #MIN_PATCH_FILL} thousandths of
+     * their box or more; each window is the patch's box grown by half on every side, a quarter of the plane at most.
      */
     private static List<int[]> texturedWindows(byte[] plane, int w, int h) {
         int bw = w / 8, bh = h / 8;
@@ -151,13 +177,13 @@ final class Plane {
                     }
                 }
             }
-            if (count < 4) {
-                continue; // specks
+            if (count < MIN_PATCH_BLOCKS || count * 1000L < MIN_PATCH_FILL * (x1 - x0 + 1) * (y1 - y0 + 1)) {
+                continue; // specks, and sparse texture spread over a large box (clutter, not a code)
             }
             int pw = (x1 - x0 + 1) * 8, ph = (y1 - y0 + 1) * 8;
             int left = Math.max(0, x0 * 8 - pw / 2), top = Math.max(0, y0 * 8 - ph / 2);
             int right = Math.min(w, (x1 + 1) * 8 + pw / 2), bottom = Math.min(h, (y1 + 1) * 8 + ph / 2);
-            if (right - left < w || bottom - top < h) {
+            if (4L * (right - left) * (bottom - top) <= (long) w * h) { // a larger one is much of the plane itself
                 windows.add(new int[] {left, top, right - left, bottom - top});
             }
         }

@@ -11,7 +11,10 @@ final class ScanImage {
     /** The median second difference along rows, in levels, over which a plane is grainy. */
     private static final int NOISY_LEVELS = 6;
 
+    /** The levels, stretched when the image has low contrast (see {@link #stretched}). */
     final byte[] luma;
+    /** The levels as they were given. */
+    final byte[] unstretched;
     final int width;
     final int height;
     boolean inverted; // measuring a code found in the inverted plane (see lumaAt)
@@ -22,6 +25,7 @@ final class ScanImage {
      * percent less than {@value #LOW_CONTRAST_LEVELS} levels apart) is read stretched to the full range.
      */
     ScanImage(byte[] luminance, int width, int height) {
+        unstretched = luminance;
         luma = stretched(luminance);
         this.width = width;
         this.height = height;

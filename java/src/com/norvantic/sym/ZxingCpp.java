@@ -1,7 +1,6 @@
 package com.norvantic.sym;
 
 import com.google.zxing.BarcodeFormat;
-import com.google.zxing.Result;
 import com.google.zxing.ResultPoint;
 import java.util.ArrayList;
 import java.util.EnumMap;
@@ -10,63 +9,108 @@ import java.util.List;
 import java.util.Map;
 
 /**
- * Linear codes read by zxing-cpp (the native {@code libzel_zxing.so}, built beside {@code librn_zel.so} and found on
+ * Codes read by zxing-cpp (the native {@code libzel_zxing.so}, built beside {@code librn_zel.so} and found on
  * {@code java.library.path}): it reads every row and direction of a plane without the per-row exceptions of ZXing
- * Java's linear readers, and at any quarter turn, many times faster. Its results are given as ZXing results with two
- * points on the middle one of the rows that read the code, inside its outer bars.
+ * Java's linear readers, at any quarter turn, and finds the 2D codes of a picture many times faster than ZXing Java.
  */
 final class ZxingCpp {
     static {
         System.loadLibrary("zel_zxing");
     }
 
-    /** zxing-cpp's format flags (its BarcodeFormat enumeration) of the linear formats. */
+    /** Options: the first code only. */
+    static final int SINGLE = 1;
+    /** Options: every row and more candidates (zxing-cpp's "try harder"). */
+    static final int TRY_HARDER = 2;
+    /** Options: at every quarter turn. */
+    static final int TRY_ROTATE = 4;
+    /** Options: codes found whose bits did not decode too (see {@link Hit#decoded}). */
+    static final int RETURN_ERRORS = 8;
+
+    /** zxing-cpp's format flags (its BarcodeFormat enumeration). */
     private static final Map<BarcodeFormat, Integer> FLAGS = new EnumMap<>(BarcodeFormat.class);
 
     static {
+        FLAGS.put(BarcodeFormat.AZTEC, 1);
         FLAGS.put(BarcodeFormat.CODABAR, 1 << 1);
         FLAGS.put(BarcodeFormat.CODE_39, 1 << 2);
         FLAGS.put(BarcodeFormat.CODE_93, 1 << 3);
         FLAGS.put(BarcodeFormat.CODE_128, 1 << 4);
         FLAGS.put(BarcodeFormat.RSS_14, 1 << 5);
         FLAGS.put(BarcodeFormat.RSS_EXPANDED, 1 << 6);
+        FLAGS.put(BarcodeFormat.DATA_MATRIX, 1 << 7);
         FLAGS.put(BarcodeFormat.EAN_8, 1 << 8);
         FLAGS.put(BarcodeFormat.EAN_13, 1 << 9);
         FLAGS.put(BarcodeFormat.ITF, 1 << 10);
+        FLAGS.put(BarcodeFormat.PDF_417, 1 << 12);
+        FLAGS.put(BarcodeFormat.QR_CODE, 1 << 13);
         FLAGS.put(BarcodeFormat.UPC_A, 1 << 14);
         FLAGS.put(BarcodeFormat.UPC_E, 1 << 15);
     }
 
     private ZxingCpp() {}
 
-    /**
-     * The linear codes of the formats in a {@code width × height} plane without padding, read at every quarter turn
-     * (with {@code single}, the first only).
-     */
-    static List<Result> readLinear(byte[] plane, int width, int height, EnumSet<BarcodeFormat> formats,
-            boolean single) {
+    /** A code zxing-cpp found. */
+    static final class Hit {
+        final BarcodeFormat format;
+        /** Decoded; otherwise only found (its bits failed their checks) and {@link #text} is empty. */
+        final boolean decoded;
+        final String text;
+        final byte[] bytes;
+        /**
+         * Its corners in the plane: top-left, top-right, bottom-right, bottom-left of the symbol (of a linear code,
+         * of the rows read, its start on the left).
+         */
+        final ResultPoint[] corners;
+
+        Hit(BarcodeFormat format, boolean decoded, String text, byte[] bytes, ResultPoint[] corners) {
+            this.format = format;
+            this.decoded = decoded;
+            this.text = text;
+            this.bytes = bytes;
+            this.corners = corners;
+        }
+
+        /** The box {x, y, width, height} around its corners, grown by {@code margin} times its size on each side. */
+        int[] box(float margin, int width, int height) {
+            float x0 = Float.MAX_VALUE, y0 = Float.MAX_VALUE, x1 = -Float.MAX_VALUE, y1 = -Float.MAX_VALUE;
+            for (ResultPoint p : corners) {
+                x0 = Math.min(x0, p.getX());
+                y0 = Math.min(y0, p.getY());
+                x1 = Math.max(x1, p.getX());
+                y1 = Math.max(y1, p.getY());
+            }
+            float grow = margin * Math.max(x1 - x0, y1 - y0) + 8;
+            int left = Math.max(0, (int) (x0 - grow)), top = Math.max(0, (int) (y0 - grow));
+            int right = Math.min(width, (int) Math.ceil(x1 + grow)), bottom = Math.min(height, (int) Math.ceil(y1 + grow));
+            return new int[] {left, top, Math.max(0, right - left), Math.max(0, bottom - top)};
+        }
+    }
+
+    /** The codes of the formats in a {@code width × height} plane without padding, with the options' bits. */
+    static List<Hit> read(byte[] plane, int width, int height, EnumSet<BarcodeFormat> formats, int options) {
         int flags = 0;
         for (BarcodeFormat f : formats) {
             flags |= FLAGS.getOrDefault(f, 0);
         }
-        List<Result> results = new ArrayList<>();
+        List<Hit> hits = new ArrayList<>();
         if (flags == 0) {
-            return results;
+            return hits;
         }
-        Object[] found = read(plane, width, height, flags, single);
-        for (int i = 0; i < found.length; i += 2) {
-            int[] info = (int[]) found[i + 1];
+        Object[] found = read(plane, width, height, flags, options);
+        for (int i = 0; i < found.length; i += 3) {
+            int[] info = (int[]) found[i + 2];
             BarcodeFormat format = formatOf(info[0]);
             if (format == null) {
                 continue;
             }
-            // Corners 0..3: top-left, top-right, bottom-right, bottom-left of the rows read, the code's start on
-            // the left; the middle row runs from the left side's middle to the right side's.
-            ResultPoint a = new ResultPoint((info[1] + info[7]) / 2f, (info[2] + info[8]) / 2f);
-            ResultPoint b = new ResultPoint((info[3] + info[5]) / 2f, (info[4] + info[6]) / 2f);
-            results.add(new Result((String) found[i], null, new ResultPoint[] {a, b}, format));
+            ResultPoint[] corners = new ResultPoint[4];
+            for (int k = 0; k < 4; k++) {
+                corners[k] = new ResultPoint(info[1 + 2 * k], info[2 + 2 * k]);
+            }
+            hits.add(new Hit(format, info[10] == 0, (String) found[i], (byte[]) found[i + 1], corners));
         }
-        return results;
+        return hits;
     }
 
     private static BarcodeFormat formatOf(int flag) {
@@ -78,6 +122,9 @@ final class ZxingCpp {
         return null;
     }
 
-    /** {text, int[] {format, x0, y0, x1, y1, x2, y2, x3, y3, lineCount}} for each code, in one array. */
-    private static native Object[] read(byte[] plane, int width, int height, int formats, boolean single);
+    /**
+     * {text, bytes, int[] {format, x0, y0, x1, y1, x2, y2, x3, y3, lineCount, error}} for each code, in one array
+     * (error 0 for a code decoded).
+     */
+    private static native Object[] read(byte[] plane, int width, int height, int formats, int options);
 }
