@@ -126,7 +126,7 @@ public final class BarcodeScanner {
         if (!thorough) {
             return single && items.size() > 1 ? items.subList(0, 1) : items;
         }
-        if (items.isEmpty() && search.families.contains(Family.LINEAR)) {
+        if (items.isEmpty() && (search.families & Family.LINEAR.bit()) != 0) {
             search.readBarCrops();
         }
         if (items.isEmpty()) {
@@ -138,51 +138,54 @@ public final class BarcodeScanner {
             search.read(plain.smoothed(false), false, search.notFound(), Search.ALL_OPTIONS);
         } else if (items.isEmpty()) {
             // PDF417 and linear codes blurred, their bars and rows run together: once more on the plane sharpened.
-            EnumSet<Family> bars = EnumSet.noneOf(Family.class);
-            for (Family f : search.families) {
-                if (f.bars) {
-                    bars.add(f);
-                }
+            int bars = 0;
+            for (Family f : Family.values()) {
+                bars |= f.bars ? f.bit() : 0;
             }
-            search.read(plain.smoothed(true), false, bars, Search.ALL_OPTIONS);
+            search.read(plain.smoothed(true), false, search.families & bars, Search.ALL_OPTIONS);
         }
         return single && items.size() > 1 ? items.subList(0, 1) : items;
     }
 
-    /** One read: what is asked for, and what has been found. */
+    /**
+     * One read: what is asked for, and what has been found. Sets of families are masks of their {@link Family#bit}s
+     * (an app's minifier may strip what EnumSet needs of an enum).
+     */
     private final class Search {
         /** zxing-cpp's options for a whole plane: every row, every quarter turn, and codes found but not decoded. */
         static final int ALL_OPTIONS = ZxingCpp.TRY_HARDER | ZxingCpp.TRY_ROTATE | ZxingCpp.RETURN_ERRORS;
 
-        final EnumSet<Family> families = EnumSet.noneOf(Family.class);
-        final EnumSet<Family> found = EnumSet.noneOf(Family.class);
+        final int families;
+        int found;
         final boolean single;
         final boolean thorough;
         final String taskName;
         final List<BarcodeResultItem> items;
-        private final Map<Family, Map<DecodeHintType, Object>> mHints = new EnumMap<>(Family.class);
+        /** ZXing's hints for each family asked for, by ordinal (null for the others). */
+        private final List<Map<DecodeHintType, Object>> mHints = new ArrayList<>();
 
         Search(long formats, boolean single, boolean thorough, String taskName, List<BarcodeResultItem> items) {
             this.single = single;
             this.thorough = thorough;
             this.taskName = taskName;
             this.items = items;
+            int asked = 0;
             for (Family family : Family.values()) {
+                mHints.add(null);
                 EnumSet<BarcodeFormat> wanted = EnumBarcodeFormat.toZxing(formats & family.formats);
                 if (!wanted.isEmpty()) {
                     Map<DecodeHintType, Object> hints = new EnumMap<>(DecodeHintType.class);
                     hints.put(DecodeHintType.TRY_HARDER, Boolean.TRUE);
                     hints.put(DecodeHintType.POSSIBLE_FORMATS, wanted);
-                    mHints.put(family, hints);
-                    families.add(family);
+                    mHints.set(family.ordinal(), hints);
+                    asked |= family.bit();
                 }
             }
+            families = asked;
         }
 
-        EnumSet<Family> notFound() {
-            EnumSet<Family> left = EnumSet.copyOf(families);
-            left.removeAll(found);
-            return left;
+        int notFound() {
+            return families & ~found;
         }
 
         boolean done() {
@@ -195,33 +198,34 @@ public final class BarcodeScanner {
          * decoded by ZXing in a window around it, which gives its details and corners (also one whose bits zxing-cpp
          * could not decode); a linear code is taken as zxing-cpp read it.
          */
-        void read(Plane plane, boolean inverted, EnumSet<Family> which, int options) {
+        void read(Plane plane, boolean inverted, int which, int options) {
             readWhole(plane, inverted, which, options);
             // zxing-cpp's DataMatrix and Aztec detectors miss some codes of a large picture that they find in a
             // window around them (one of its detectors looks outward from the middle of what it is given).
-            EnumSet<Family> inWindows = EnumSet.noneOf(Family.class);
-            for (Family f : which) {
-                if (f.windows && !found.contains(f)) {
-                    inWindows.add(f);
-                }
+            int inWindows = 0;
+            for (Family f : Family.values()) {
+                inWindows |= f.windows ? f.bit() : 0;
             }
-            for (int[] box : inWindows.isEmpty() ? List.<int[]>of() : plane.textured()) {
+            inWindows &= which & ~found;
+            for (int[] box : inWindows == 0 ? List.<int[]>of() : plane.textured()) {
                 readWhole(plane.window(box), inverted, inWindows, ZxingCpp.TRY_HARDER | ZxingCpp.RETURN_ERRORS);
             }
         }
 
-        private void readWhole(Plane plane, boolean inverted, EnumSet<Family> which, int options) {
+        private void readWhole(Plane plane, boolean inverted, int which, int options) {
             EnumSet<BarcodeFormat> formats = EnumSet.noneOf(BarcodeFormat.class);
-            for (Family f : which) {
-                formats.addAll(formatsOf(mHints.get(f)));
+            for (Family f : Family.values()) {
+                if ((which & f.bit()) != 0) {
+                    formats.addAll(formatsOf(mHints.get(f.ordinal())));
+                }
             }
             if (formats.isEmpty() || done()) {
                 return;
             }
             List<ZxingCpp.Hit> hits = ZxingCpp.read(inverted ? invertedCopy(plane.luma) : plane.luma, plane.width,
                     plane.height, formats, options);
-            for (Family family : which) {
-                for (ZxingCpp.Hit hit : hits) {
+            for (Family family : Family.values()) {
+                for (ZxingCpp.Hit hit : (which & family.bit()) != 0 ? hits : List.<ZxingCpp.Hit>of()) {
                     if (done() || Family.of(hit.format) != family) {
                         continue;
                     }
@@ -234,7 +238,7 @@ public final class BarcodeScanner {
                                 taskName);
                     }
                     if (items.size() > before) {
-                        found.add(family);
+                        found |= family.bit();
                     }
                 }
             }
@@ -246,7 +250,7 @@ public final class BarcodeScanner {
          */
         private void around(Family family, Plane plane, ZxingCpp.Hit hit, boolean inverted) {
             Planes window = new Planes(plane.window(hit.box(0.5f, plane.width, plane.height)));
-            Map<DecodeHintType, Object> hints = mHints.get(family);
+            Map<DecodeHintType, Object> hints = mHints.get(family.ordinal());
             int before = items.size();
             BarcodeScanner.this.read(family, window, inverted, hints, single, items, taskName);
             if (items.size() == before && thorough) {
@@ -265,7 +269,7 @@ public final class BarcodeScanner {
          * rows of each crop, and (a picture that is not grainy) dark bars sharpened along every row.
          */
         void readBarCrops() {
-            Map<DecodeHintType, Object> everyRow = mHints.get(Family.LINEAR);
+            Map<DecodeHintType, Object> everyRow = mHints.get(Family.LINEAR.ordinal());
             Map<DecodeHintType, Object> fewRows = new EnumMap<>(everyRow);
             fewRows.remove(DecodeHintType.TRY_HARDER);
             for (Plane crop : new BarCrops(mImage).crops()) {
@@ -373,6 +377,11 @@ public final class BarcodeScanner {
             this.turn = turn;
             this.bars = bars;
             this.windows = windows;
+        }
+
+        /** The family's bit in a mask of families. */
+        int bit() {
+            return 1 << ordinal();
         }
 
         static Family of(BarcodeFormat format) {
