@@ -172,8 +172,21 @@ final class BarCrops {
         byte[] out = new byte[w * h];
         int maxX = (mWidth - 1) << 16, maxY = (mHeight - 1) << 16;
         int dx = Math.round(ux * 65536), dy = Math.round(uy * 65536);
+        int innerX = (mWidth - 2) << 16, innerY = (mHeight - 2) << 16;
         for (int y = 0; y < h; y++) {
             int fx = Math.round((ox + vx * y) * 65536), fy = Math.round((oy + vy * y) * 65536);
+            int lastX = fx + dx * (w - 1), lastY = fy + dy * (w - 1);
+            if (Math.min(fx, lastX) >= 0 && Math.max(fx, lastX) < innerX && Math.min(fy, lastY) >= 0
+                    && Math.max(fy, lastY) < innerY) {
+                // The whole row inside the image, away from its last row and column: no clamping.
+                for (int x = 0, at = y * w; x < w; x++, at++, fx += dx, fy += dy) {
+                    int ax = (fx >> 8) & 0xff, ay = (fy >> 8) & 0xff, i = (fy >> 16) * mWidth + (fx >> 16);
+                    int top = (mLuma[i] & 0xff) * (256 - ax) + (mLuma[i + 1] & 0xff) * ax;
+                    int bottom = (mLuma[i + mWidth] & 0xff) * (256 - ax) + (mLuma[i + mWidth + 1] & 0xff) * ax;
+                    out[at] = (byte) ((top * (256 - ay) + bottom * ay + (1 << 15)) >> 16);
+                }
+                continue;
+            }
             for (int x = 0, at = y * w; x < w; x++, at++, fx += dx, fy += dy) {
                 int cx = Math.max(0, Math.min(maxX, fx)), cy = Math.max(0, Math.min(maxY, fy));
                 int x0 = cx >> 16, y0 = cy >> 16, ax = (cx >> 8) & 0xff, ay = (cy >> 8) & 0xff;

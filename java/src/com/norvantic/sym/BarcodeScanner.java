@@ -28,6 +28,7 @@ import java.util.EnumMap;
 import java.util.EnumSet;
 import java.util.List;
 import java.util.Map;
+import java.util.function.UnaryOperator;
 
 /**
  * Reads barcodes from a luminance plane with ZXing and reports them as {@link BarcodeResultItem}s.
@@ -41,12 +42,14 @@ import java.util.Map;
  * multiple-code reader misses with its single-code reader); where ZXing does not decode it there, in the whole
  * plane. A plane of low contrast is read as it is, then, while nothing is found, stretched.
  *
- * <p>A thorough read (every template but "SpeedFirst") adds, while nothing at all is found: crops around each patch
- * of parallel bars (turned upright, small ones enlarged; bars already upright or level in a window of the plane),
- * but none in a 2D code found, read by zxing-cpp and, where it finds nothing, by ZXing's own Code 39, Codabar and
- * Code 128 readers (they read some narrow or blurred bars that zxing-cpp does not); then the inverted plane (light
- * codes on dark); then, on a plane that is not grainy, the plane sharpened (PDF417 and linear codes). On a grainy
- * plane it adds the plane smoothed, for every family not found yet. A code found twice is reported once.
+ * <p>A thorough read (every template but "SpeedFirst") adds, while nothing at all is found: the inverted plane
+ * (light codes on dark); crops around each patch of parallel bars (turned upright, small ones enlarged; bars already
+ * upright or level in a window of the plane), read by zxing-cpp and, where it finds nothing, by ZXing's own Code 39,
+ * Codabar and Code 128 readers (they read some narrow or blurred bars that zxing-cpp does not); then, on a plane
+ * that is not grainy, the plane sharpened (PDF417 and linear codes). On a grainy plane it adds the plane smoothed,
+ * for every family not found yet. The inverted, sharpened and smoothed planes are read only in the windows around
+ * the textured patches, where codes can be, while those are smaller than the plane. A code found twice is reported
+ * once.
  *
  * <p>What ZXing's linear readers find is checked before it is reported: a linear code inside a 2D code found before
  * it is dropped, as is one without a quiet zone on both sides (along the scan line and, for bars at a slant to it,
@@ -126,23 +129,25 @@ public final class BarcodeScanner {
         if (!thorough) {
             return single && items.size() > 1 ? items.subList(0, 1) : items;
         }
+        // The passes below read only where codes can be, the windows around textured patches, while those are smaller
+        // than the plane.
+        if (items.isEmpty()) {
+            // Light codes on dark; codes at a slant are the crops' (zxing-cpp's "try harder" adds little here).
+            search.readRegions(plain, p -> p, true, search.families, ZxingCpp.TRY_ROTATE | ZxingCpp.RETURN_ERRORS);
+        }
         if (items.isEmpty() && (search.families & Family.LINEAR.bit()) != 0) {
             search.readBarCrops();
         }
-        if (items.isEmpty()) {
-            // Light codes on dark: codes at a slant are the crops' (zxing-cpp's "try harder" adds little here).
-            search.read(plain, true, search.families, ZxingCpp.TRY_ROTATE | ZxingCpp.RETURN_ERRORS);
-        }
         if (mImage.noisy()) {
-            // Grainy pictures: once more on the plane smoothed, where noise no longer breaks runs and edges.
-            search.read(plain.smoothed(false), false, search.notFound(), Search.ALL_OPTIONS);
+            // Grainy pictures: once more smoothed, where noise no longer breaks runs and edges.
+            search.readRegions(plain, p -> p.smoothed(false), false, search.notFound(), Search.ALL_OPTIONS);
         } else if (items.isEmpty()) {
-            // PDF417 and linear codes blurred, their bars and rows run together: once more on the plane sharpened.
+            // PDF417 and linear codes blurred, their bars and rows run together: once more sharpened.
             int bars = 0;
             for (Family f : Family.values()) {
                 bars |= f.bars ? f.bit() : 0;
             }
-            search.read(plain.smoothed(true), false, search.families & bars, Search.ALL_OPTIONS);
+            search.readRegions(plain, p -> p.smoothed(true), false, search.families & bars, Search.ALL_OPTIONS);
         }
         return single && items.size() > 1 ? items.subList(0, 1) : items;
     }
@@ -198,6 +203,21 @@ public final class BarcodeScanner {
          * decoded by ZXing in a window around it, which gives its details and corners (also one whose bits zxing-cpp
          * could not decode); a linear code is taken as zxing-cpp read it.
          */
+        /**
+         * The codes of some families in a plane made from each of the plane's {@link Plane#regions} (inverted: light
+         * on dark), or, where they are as large as the plane, from the whole plane (see {@link #read}).
+         */
+        void readRegions(Plane plane, UnaryOperator<Plane> made, boolean inverted, int which, int options) {
+            List<int[]> regions = plane.regions();
+            if (regions == null) {
+                read(made.apply(plane), inverted, which, options);
+                return;
+            }
+            for (int[] box : regions) {
+                readWhole(made.apply(plane.window(box)), inverted, which, options);
+            }
+        }
+
         void read(Plane plane, boolean inverted, int which, int options) {
             readWhole(plane, inverted, which, options);
             // zxing-cpp's DataMatrix and Aztec detectors miss some codes of a large picture that they find in a
@@ -249,7 +269,7 @@ public final class BarcodeScanner {
          * on a grainy plane or sharpened, and, for one that zxing-cpp decoded, in the whole plane.
          */
         private void around(Family family, Plane plane, ZxingCpp.Hit hit, boolean inverted) {
-            Planes window = new Planes(plane.window(hit.box(0.5f, plane.width, plane.height)));
+            Planes window = new Planes(plane.window(hit.box(0.25f, plane.width, plane.height)));
             Map<DecodeHintType, Object> hints = mHints.get(family.ordinal());
             int before = items.size();
             BarcodeScanner.this.read(family, window, inverted, hints, single, items, taskName);
@@ -265,8 +285,8 @@ public final class BarcodeScanner {
         /**
          * Linear codes in crops around each patch of parallel bars (turned upright, small ones enlarged; bars already
          * upright or level in a window of the plane), but none in a 2D code found, read by zxing-cpp and, where it
-         * finds nothing, by ZXing's own Code 39, Codabar and Code 128 readers: dark bars and light bars along a few
-         * rows of each crop, and (a picture that is not grainy) dark bars sharpened along every row.
+         * finds nothing, by ZXing's own Code 39, Codabar and Code 128 readers (dark bars only): dark bars and light
+         * bars along a few rows of each crop, and (a picture that is not grainy) dark bars sharpened along every row.
          */
         void readBarCrops() {
             Map<DecodeHintType, Object> everyRow = mHints.get(Family.LINEAR.ordinal());
@@ -438,13 +458,13 @@ public final class BarcodeScanner {
             if (family == Family.LINEAR) { // always the whole plane
                 List<Result> found = new ArrayList<>();
                 for (ZxingCpp.Hit hit : ZxingCpp.read(inverted ? invertedCopy(plane.luma) : plane.luma, plane.width,
-                        plane.height, formatsOf(hints), ZxingCpp.TRY_HARDER | ZxingCpp.TRY_ROTATE
+                        plane.height, formatsOf(hints), (hints.containsKey(DecodeHintType.TRY_HARDER) ? ZxingCpp.TRY_HARDER : 0) | ZxingCpp.TRY_ROTATE
                                 | (single ? ZxingCpp.SINGLE : 0))) {
                     found.add(linearResult(hit));
                 }
                 EnumSet<BarcodeFormat> java = formatsOf(hints);
                 java.retainAll(JAVA_ON_CROPS);
-                if (!found.isEmpty() || !plane.crop || java.isEmpty()) {
+                if (!found.isEmpty() || !plane.crop || java.isEmpty() || inverted) {
                     return found;
                 }
                 Map<DecodeHintType, Object> javaHints = new EnumMap<>(hints);

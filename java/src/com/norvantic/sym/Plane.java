@@ -34,6 +34,7 @@ final class Plane {
     /** The window {x, y, width, height} of the whole plane. */
     final int[] whole;
     private List<int[]> mTextured;
+    private List<int[]> mPatchWindows;
     /** The bits of each window read so far, dark on light and light on dark: binarized once for every family. */
     private final Map<int[], BinaryBitmap[]> mBitmaps = new IdentityHashMap<>();
 
@@ -50,12 +51,39 @@ final class Plane {
         this.whole = new int[] {0, 0, width, height};
     }
 
-    /** The windows around the plane's textured patches (see {@link #texturedWindows}), once measured. */
+    /**
+     * The windows around the plane's textured patches (see {@link #texturedWindows}) of a quarter of the plane at
+     * most (a larger one is much of the plane itself), once measured.
+     */
     List<int[]> textured() {
         if (mTextured == null) {
-            mTextured = texturedWindows(luma, width, height);
+            mTextured = new ArrayList<>();
+            for (int[] box : patchWindows()) {
+                if (4L * box[2] * box[3] <= (long) width * height) {
+                    mTextured.add(box);
+                }
+            }
         }
         return mTextured;
+    }
+
+    /**
+     * The windows around every textured patch of the plane, large ones too: where codes can be. Null where they add
+     * up to the plane or more (reading them would cost more than reading the plane).
+     */
+    List<int[]> regions() {
+        long area = 0;
+        for (int[] box : patchWindows()) {
+            area += (long) box[2] * box[3];
+        }
+        return area >= (long) width * height ? null : mPatchWindows;
+    }
+
+    private List<int[]> patchWindows() {
+        if (mPatchWindows == null) {
+            mPatchWindows = texturedWindows(luma, width, height);
+        }
+        return mPatchWindows;
     }
 
     /** A window's bits (inverted: light on dark) as ZXing's hybrid binarizer gives them. */
@@ -132,7 +160,7 @@ final class Plane {
      * Windows {x, y, width, height} around the patches of the plane with strong local contrast: 8×8 blocks whose
      * darkest and lightest pixels differ by more than {@value #TEXTURE_CONTRAST_LEVELS} levels, joined 8-connected
      * into patches of {@value #MIN_PATCH_BLOCKS} blocks or more that fill {@value #MIN_PATCH_FILL} thousandths of
-     * their box or more; each window is the patch's box grown by half on every side, a quarter of the plane at most.
+     * their box or more; each window is the patch's box grown by half on every side.
      */
     private static List<int[]> texturedWindows(byte[] plane, int w, int h) {
         int bw = w / 8, bh = h / 8;
@@ -183,9 +211,7 @@ final class Plane {
             int pw = (x1 - x0 + 1) * 8, ph = (y1 - y0 + 1) * 8;
             int left = Math.max(0, x0 * 8 - pw / 2), top = Math.max(0, y0 * 8 - ph / 2);
             int right = Math.min(w, (x1 + 1) * 8 + pw / 2), bottom = Math.min(h, (y1 + 1) * 8 + ph / 2);
-            if (4L * (right - left) * (bottom - top) <= (long) w * h) { // a larger one is much of the plane itself
-                windows.add(new int[] {left, top, right - left, bottom - top});
-            }
+            windows.add(new int[] {left, top, right - left, bottom - top});
         }
         return windows;
     }
