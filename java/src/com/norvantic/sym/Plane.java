@@ -35,6 +35,8 @@ final class Plane {
     final int[] whole;
     private List<int[]> mTextured;
     private List<int[]> mPatchWindows;
+    private List<int[]> mRegions;
+    private boolean mRegionsCoverPlane;
     /** The bits of each window read so far, dark on light and light on dark: binarized once for every family. */
     private final Map<int[], BinaryBitmap[]> mBitmaps = new IdentityHashMap<>();
 
@@ -68,15 +70,35 @@ final class Plane {
     }
 
     /**
-     * The windows around every textured patch of the plane, large ones too: where codes can be. Null where they add
-     * up to the plane or more (reading them would cost more than reading the plane).
+     * Boxes {x, y, width, height} around every textured patch of the plane (see {@link #texturedWindows}), large
+     * ones too: where codes can be. Null where they add up to the plane or more (reading them would cost more than
+     * reading the plane).
      */
     List<int[]> regions() {
-        long area = 0;
-        for (int[] box : patchWindows()) {
-            area += (long) box[2] * box[3];
+        if (mRegions == null) {
+            // Each patch's box grown by an eighth and 16 pixels on every side (room for a quiet zone), the largest
+            // first, but none inside one taken already.
+            List<int[]> windows = new ArrayList<>(patchWindows());
+            windows.sort((a, b) -> Long.compare((long) b[6] * b[7], (long) a[6] * a[7]));
+            mRegions = new ArrayList<>();
+            long area = 0;
+            for (int[] window : windows) {
+                int gx = window[6] / 8 + 16, gy = window[7] / 8 + 16;
+                int left = Math.max(0, window[4] - gx), top = Math.max(0, window[5] - gy);
+                int right = Math.min(width, window[4] + window[6] + gx);
+                int bottom = Math.min(height, window[5] + window[7] + gy);
+                boolean inside = false;
+                for (int[] r : mRegions) {
+                    inside |= left >= r[0] && top >= r[1] && right <= r[0] + r[2] && bottom <= r[1] + r[3];
+                }
+                if (!inside) {
+                    mRegions.add(new int[] {left, top, right - left, bottom - top});
+                    area += (long) (right - left) * (bottom - top);
+                }
+            }
+            mRegionsCoverPlane = area >= (long) width * height;
         }
-        return area >= (long) width * height ? null : mPatchWindows;
+        return mRegionsCoverPlane ? null : mRegions;
     }
 
     private List<int[]> patchWindows() {
@@ -160,7 +182,8 @@ final class Plane {
      * Windows {x, y, width, height} around the patches of the plane with strong local contrast: 8×8 blocks whose
      * darkest and lightest pixels differ by more than {@value #TEXTURE_CONTRAST_LEVELS} levels, joined 8-connected
      * into patches of {@value #MIN_PATCH_BLOCKS} blocks or more that fill {@value #MIN_PATCH_FILL} thousandths of
-     * their box or more; each window is the patch's box grown by half on every side.
+     * their box or more; each window is the patch's box grown by half on every side, {x, y, width, height}, followed
+     * by the patch's box.
      */
     private static List<int[]> texturedWindows(byte[] plane, int w, int h) {
         int bw = w / 8, bh = h / 8;
@@ -211,7 +234,7 @@ final class Plane {
             int pw = (x1 - x0 + 1) * 8, ph = (y1 - y0 + 1) * 8;
             int left = Math.max(0, x0 * 8 - pw / 2), top = Math.max(0, y0 * 8 - ph / 2);
             int right = Math.min(w, (x1 + 1) * 8 + pw / 2), bottom = Math.min(h, (y1 + 1) * 8 + ph / 2);
-            windows.add(new int[] {left, top, right - left, bottom - top});
+            windows.add(new int[] {left, top, right - left, bottom - top, x0 * 8, y0 * 8, pw, ph});
         }
         return windows;
     }
