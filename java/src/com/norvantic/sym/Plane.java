@@ -70,14 +70,15 @@ final class Plane {
     }
 
     /**
-     * Boxes {x, y, width, height} around every textured patch of the plane (see {@link #texturedWindows}), large
-     * ones too: where codes can be. Null where they add up to the plane or more (reading them would cost more than
-     * reading the plane).
+     * Boxes {x, y, width, height} around the textured patches of the plane (see {@link #texturedWindows}), large
+     * ones too: where codes can be, up to half the plane's area. Null where the first alone is as large as the
+     * plane.
      */
     List<int[]> regions() {
         if (mRegions == null) {
             // Each patch's box grown by an eighth and 16 pixels on every side (room for a quiet zone), the largest
-            // first, but none inside one taken already.
+            // first, but none inside one taken already, while they add up to half the plane at most: a picture
+            // full of texture is not read again all over.
             List<int[]> windows = new ArrayList<>(patchWindows());
             windows.sort((a, b) -> Long.compare((long) b[6] * b[7], (long) a[6] * a[7]));
             mRegions = new ArrayList<>();
@@ -91,9 +92,10 @@ final class Plane {
                 for (int[] r : mRegions) {
                     inside |= left >= r[0] && top >= r[1] && right <= r[0] + r[2] && bottom <= r[1] + r[3];
                 }
-                if (!inside) {
+                long size = (long) (right - left) * (bottom - top);
+                if (!inside && (mRegions.isEmpty() || 2 * (area + size) <= (long) width * height)) {
                     mRegions.add(new int[] {left, top, right - left, bottom - top});
-                    area += (long) (right - left) * (bottom - top);
+                    area += size;
                 }
             }
             mRegionsCoverPlane = area >= (long) width * height;
