@@ -129,8 +129,7 @@ public final class BarcodeScanner {
         if (!thorough) {
             return single && items.size() > 1 ? items.subList(0, 1) : items;
         }
-        // The passes below read only where codes can be, the windows around textured patches, while those are smaller
-        // than the plane.
+        // The passes below read only where codes can be: the boxes around textured patches, up to half the plane.
         if (items.isEmpty()) {
             // Light codes on dark; codes at a slant are the crops' (zxing-cpp's "try harder" adds little here).
             search.readRegions(plain, p -> p, true, search.families, ZxingCpp.TRY_ROTATE | ZxingCpp.RETURN_ERRORS);
