@@ -81,9 +81,13 @@ final class ZxingCpp {
                 y1 = Math.max(y1, p.getY());
             }
             float grow = margin * Math.max(x1 - x0, y1 - y0) + 8;
-            int left = Math.max(0, (int) (x0 - grow)), top = Math.max(0, (int) (y0 - grow));
-            int right = Math.min(width, (int) Math.ceil(x1 + grow)), bottom = Math.min(height, (int) Math.ceil(y1 + grow));
+            int left = clamp((int) (x0 - grow), width), top = clamp((int) (y0 - grow), height);
+            int right = clamp((int) Math.ceil(x1 + grow), width), bottom = clamp((int) Math.ceil(y1 + grow), height);
             return new int[] {left, top, Math.max(0, right - left), Math.max(0, bottom - top)};
+        }
+
+        private static int clamp(int v, int size) {
+            return Math.max(0, Math.min(size, v));
         }
     }
 
