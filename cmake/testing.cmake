@@ -23,8 +23,8 @@ function(zel_add_engine_gtest target)
   endif()
   if(ZEL_SANITIZE AND NOT ARG_NO_JVM)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/lsan_retry.sh)
-    # The wrapper may run a case three times; on a loaded machine each run of a sanitized case can take minutes.
-    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
+    # The wrapper may run a case five times; on a loaded machine each run of a sanitized case can take minutes.
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 5")
   endif()
   foreach(engine ${ZEL_ENGINES})
     gtest_discover_tests(${target}

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Runs a sanitizer-built test program, and runs it again (up to twice) only when LeakSanitizer itself crashed at exit:
+# Runs a sanitizer-built test program, and runs it again (up to four times) only when LeakSanitizer itself crashed at exit:
 # its exit-time scan stops every thread, and with an in-process JVM that scan now and then faults inside LeakSanitizer
 # ("LeakSanitizer has encountered a fatal error"). Real findings (leak reports, ASan and UBSan errors, test failures)
 # fail at once and are never retried.
 set -u
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-for attempt in 1 2 3; do
+for attempt in 1 2 3 4 5; do
   "$@" > "$out" 2>&1
   status=$?
   if [ "$status" -eq 0 ] || ! grep -q 'LeakSanitizer has encountered a fatal error' "$out" ||
