@@ -48,33 +48,18 @@ jobjectArray read(JNIEnv* env, jbyteArray plane, jint width, jint height, jint f
       ZXing::ReadBarcodes(ZXing::ImageView(pixels.data(), width, height, ZXing::ImageFormat::Lum), hints);
   LocalRef<jclass> objectClass(env, checked(env, env->FindClass("java/lang/Object"), "FindClass"));
   LocalRef<jobjectArray> out(
-      env, checked(env, env->NewObjectArray(static_cast<jsize>(3 * results.size()), objectClass.get(), nullptr),
+      env, checked(env, env->NewObjectArray(static_cast<jsize>(2 * results.size()), objectClass.get(), nullptr),
                    "NewObjectArray"));
   jsize at = 0;
   for (const ZXing::Result& r : results) {
     LocalRef<jstring> text(env, zel::jvm::newJavaString(env, r.error() ? std::string() : r.text()));
-    const ZXing::ByteArray& content = r.bytes();
-    LocalRef<jbyteArray> bytes(env,
-                               checked(env, env->NewByteArray(static_cast<jsize>(content.size())), "NewByteArray"));
-    env->SetByteArrayRegion(bytes.get(), 0, static_cast<jsize>(content.size()),
-                            reinterpret_cast<const jbyte*>(content.data()));
     const ZXing::Position& p = r.position();
-    jint info[] = {static_cast<jint>(r.format()),
-                   p[0].x,
-                   p[0].y,
-                   p[1].x,
-                   p[1].y,
-                   p[2].x,
-                   p[2].y,
-                   p[3].x,
-                   p[3].y,
-                   r.lineCount(),
+    jint info[] = {static_cast<jint>(r.format()),      p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y,
                    static_cast<jint>(r.error().type())};
     auto size = static_cast<jsize>(std::size(info));
     LocalRef<jintArray> numbers(env, checked(env, env->NewIntArray(size), "NewIntArray"));
     env->SetIntArrayRegion(numbers.get(), 0, size, info);
     env->SetObjectArrayElement(out.get(), at++, text.get());
-    env->SetObjectArrayElement(out.get(), at++, bytes.get());
     env->SetObjectArrayElement(out.get(), at++, numbers.get());
   }
   return out.release();
@@ -82,8 +67,8 @@ jobjectArray read(JNIEnv* env, jbyteArray plane, jint width, jint height, jint f
 
 }  // namespace
 
-// {text, bytes, int[] {format, x0, y0, x1, y1, x2, y2, x3, y3, lineCount, error}} for each code, in one array (error
-// 0 for a code decoded; with errors asked for, 1 to 3 for one found but not decoded, its text empty); a failure is an
+// {text, int[] {format, x0, y0, x1, y1, x2, y2, x3, y3, error}} for each code, in one array (error 0 for a code
+// decoded; with errors asked for, 1 to 3 for one found but not decoded, its text empty); a failure is an
 // IllegalStateException with its reason.
 extern "C" JNIEXPORT jobjectArray JNICALL Java_com_norvantic_sym_ZxingCpp_read(JNIEnv* env, jclass, jbyteArray plane,
                                                                                jint width, jint height, jint formats,

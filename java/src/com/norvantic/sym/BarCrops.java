@@ -180,23 +180,27 @@ final class BarCrops {
                     && Math.max(fy, lastY) < innerY) {
                 // The whole row inside the image, away from its last row and column: no clamping.
                 for (int x = 0, at = y * w; x < w; x++, at++, fx += dx, fy += dy) {
-                    int ax = (fx >> 8) & 0xff, ay = (fy >> 8) & 0xff, i = (fy >> 16) * mWidth + (fx >> 16);
-                    int top = (mLuma[i] & 0xff) * (256 - ax) + (mLuma[i + 1] & 0xff) * ax;
-                    int bottom = (mLuma[i + mWidth] & 0xff) * (256 - ax) + (mLuma[i + mWidth + 1] & 0xff) * ax;
-                    out[at] = (byte) ((top * (256 - ay) + bottom * ay + (1 << 15)) >> 16);
+                    out[at] = mix((fy >> 16) * mWidth + (fx >> 16), 1, mWidth, fx, fy);
                 }
                 continue;
             }
             for (int x = 0, at = y * w; x < w; x++, at++, fx += dx, fy += dy) {
                 int cx = Math.max(0, Math.min(maxX, fx)), cy = Math.max(0, Math.min(maxY, fy));
-                int x0 = cx >> 16, y0 = cy >> 16, ax = (cx >> 8) & 0xff, ay = (cy >> 8) & 0xff;
-                int i = y0 * mWidth + x0;
-                int right = x0 + 1 < mWidth ? 1 : 0, down = y0 + 1 < mHeight ? mWidth : 0;
-                int top = (mLuma[i] & 0xff) * (256 - ax) + (mLuma[i + right] & 0xff) * ax;
-                int bottom = (mLuma[i + down] & 0xff) * (256 - ax) + (mLuma[i + down + right] & 0xff) * ax;
-                out[at] = (byte) ((top * (256 - ay) + bottom * ay + (1 << 15)) >> 16);
+                int x0 = cx >> 16, y0 = cy >> 16;
+                out[at] = mix(y0 * mWidth + x0, x0 + 1 < mWidth ? 1 : 0, y0 + 1 < mHeight ? mWidth : 0, cx, cy);
             }
         }
         return out;
+    }
+
+    /**
+     * The level between pixel i, the one {@code right} of it and the two {@code down} from those, weighted by the top
+     * 8 bits of the fractions of the fixed-point place (fx, fy).
+     */
+    private byte mix(int i, int right, int down, int fx, int fy) {
+        int ax = (fx >> 8) & 0xff, ay = (fy >> 8) & 0xff;
+        int top = (mLuma[i] & 0xff) * (256 - ax) + (mLuma[i + right] & 0xff) * ax;
+        int bottom = (mLuma[i + down] & 0xff) * (256 - ax) + (mLuma[i + down + right] & 0xff) * ax;
+        return (byte) ((top * (256 - ay) + bottom * ay + (1 << 15)) >> 16);
     }
 }

@@ -47,9 +47,8 @@ import java.util.function.UnaryOperator;
  * upright or level in a window of the plane), read by zxing-cpp and, where it finds nothing, by ZXing's own Code 39,
  * Codabar and Code 128 readers (they read some narrow or blurred bars that zxing-cpp does not); then, on a plane
  * that is not grainy, the plane sharpened (PDF417 and linear codes). On a grainy plane it adds the plane smoothed,
- * for every family not found yet. The inverted, sharpened and smoothed planes are read only in the windows around
- * the textured patches, where codes can be, while those are smaller than the plane. A code found twice is reported
- * once.
+ * for every family not found yet. The inverted, sharpened and smoothed planes are read only in the boxes around
+ * the textured patches, where codes can be, up to half the plane. A code found twice is reported once.
  *
  * <p>What ZXing's linear readers find is checked before it is reported: a linear code inside a 2D code found before
  * it is dropped, as is one without a quiet zone on both sides (along the scan line and, for bars at a slant to it,
@@ -142,11 +141,8 @@ public final class BarcodeScanner {
             search.readRegions(plain, p -> p.smoothed(false), false, search.notFound(), Search.ALL_OPTIONS);
         } else if (items.isEmpty()) {
             // PDF417 and linear codes blurred, their bars and rows run together: once more sharpened.
-            int bars = 0;
-            for (Family f : Family.values()) {
-                bars |= f.bars ? f.bit() : 0;
-            }
-            search.readRegions(plain, p -> p.smoothed(true), false, search.families & bars, Search.ALL_OPTIONS);
+            search.readRegions(plain, p -> p.smoothed(true), false, search.families & Family.BARS,
+                    Search.ALL_OPTIONS);
         }
         return single && items.size() > 1 ? items.subList(0, 1) : items;
     }
@@ -197,12 +193,6 @@ public final class BarcodeScanner {
         }
 
         /**
-         * The codes of some families that zxing-cpp finds in a plane (inverted: light on dark) with its options, and
-         * DataMatrix and Aztec codes not found there in windows around the plane's textured patches. A 2D code is
-         * decoded by ZXing in a window around it, which gives its details and corners (also one whose bits zxing-cpp
-         * could not decode); a linear code is taken as zxing-cpp read it.
-         */
-        /**
          * The codes of some families in a plane made from each of the plane's {@link Plane#regions} (inverted: light
          * on dark), or, where they are as large as the plane, from the whole plane (see {@link #read}).
          */
@@ -217,15 +207,17 @@ public final class BarcodeScanner {
             }
         }
 
+        /**
+         * The codes of some families that zxing-cpp finds in a plane (inverted: light on dark) with its options, and
+         * DataMatrix and Aztec codes not found there in windows around the plane's textured patches. A 2D code is
+         * decoded by ZXing in a window around it, which gives its details and corners (also one whose bits zxing-cpp
+         * could not decode); a linear code is taken as zxing-cpp read it.
+         */
         void read(Plane plane, boolean inverted, int which, int options) {
             readWhole(plane, inverted, which, options);
             // zxing-cpp's DataMatrix and Aztec detectors miss some codes of a large picture that they find in a
             // window around them (one of its detectors looks outward from the middle of what it is given).
-            int inWindows = 0;
-            for (Family f : Family.values()) {
-                inWindows |= f.windows ? f.bit() : 0;
-            }
-            inWindows &= which & ~found;
+            int inWindows = Family.IN_WINDOWS & which & ~found;
             for (int[] box : inWindows == 0 ? List.<int[]>of() : plane.textured()) {
                 readWhole(plane.window(box), inverted, inWindows, ZxingCpp.TRY_HARDER | ZxingCpp.RETURN_ERRORS);
             }
@@ -398,9 +390,20 @@ public final class BarcodeScanner {
             this.windows = windows;
         }
 
+        /** The families read on a sharpened plane, and those looked for in windows, as masks. */
+        static final int BARS = mask(true), IN_WINDOWS = mask(false);
+
         /** The family's bit in a mask of families. */
         int bit() {
             return 1 << ordinal();
+        }
+
+        private static int mask(boolean bars) {
+            int mask = 0;
+            for (Family f : values()) {
+                mask |= (bars ? f.bars : f.windows) ? f.bit() : 0;
+            }
+            return mask;
         }
 
         static Family of(BarcodeFormat format) {
@@ -456,9 +459,10 @@ public final class BarcodeScanner {
         try {
             if (family == Family.LINEAR) { // always the whole plane
                 List<Result> found = new ArrayList<>();
+                int options = (hints.containsKey(DecodeHintType.TRY_HARDER) ? ZxingCpp.TRY_HARDER : 0)
+                        | ZxingCpp.TRY_ROTATE | (single ? ZxingCpp.SINGLE : 0);
                 for (ZxingCpp.Hit hit : ZxingCpp.read(inverted ? invertedCopy(plane.luma) : plane.luma, plane.width,
-                        plane.height, formatsOf(hints), (hints.containsKey(DecodeHintType.TRY_HARDER) ? ZxingCpp.TRY_HARDER : 0) | ZxingCpp.TRY_ROTATE
-                                | (single ? ZxingCpp.SINGLE : 0))) {
+                        plane.height, formatsOf(hints), options)) {
                     found.add(linearResult(hit));
                 }
                 EnumSet<BarcodeFormat> java = formatsOf(hints);

@@ -136,6 +136,7 @@ final class Plane {
                 new float[] {-m[1], m[0], m[1] * (height - 1) + m[2], -m[4], m[3], m[4] * (height - 1) + m[5]});
     }
 
+    /** The image's points of the plane's. */
     ResultPoint[] toImage(ResultPoint[] points) {
         ResultPoint[] out = new ResultPoint[points.length];
         for (int i = 0; i < points.length; i++) {
@@ -151,8 +152,8 @@ final class Plane {
             System.arraycopy(luma, (box[1] + y) * width + box[0], out, y * box[2], box[2]);
         }
         float[] m = toImage;
-        return new Plane(out, box[2], box[3], new float[] {m[0], m[1], m[0] * box[0] + m[1] * box[1] + m[2], m[3], m[4],
-                m[3] * box[0] + m[4] * box[1] + m[5]});
+        return new Plane(out, box[2], box[3], new float[] {m[0], m[1], m[0] * box[0] + m[1] * box[1] + m[2], m[3],
+                m[4], m[3] * box[0] + m[4] * box[1] + m[5]});
     }
 
     /**

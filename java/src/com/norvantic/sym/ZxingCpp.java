@@ -56,18 +56,16 @@ final class ZxingCpp {
         /** Decoded; otherwise only found (its bits failed their checks) and {@link #text} is empty. */
         final boolean decoded;
         final String text;
-        final byte[] bytes;
         /**
          * Its corners in the plane: top-left, top-right, bottom-right, bottom-left of the symbol (of a linear code,
          * of the rows read, its start on the left).
          */
         final ResultPoint[] corners;
 
-        Hit(BarcodeFormat format, boolean decoded, String text, byte[] bytes, ResultPoint[] corners) {
+        Hit(BarcodeFormat format, boolean decoded, String text, ResultPoint[] corners) {
             this.format = format;
             this.decoded = decoded;
             this.text = text;
-            this.bytes = bytes;
             this.corners = corners;
         }
 
@@ -102,8 +100,8 @@ final class ZxingCpp {
             return hits;
         }
         Object[] found = read(plane, width, height, flags, options);
-        for (int i = 0; i < found.length; i += 3) {
-            int[] info = (int[]) found[i + 2];
+        for (int i = 0; i < found.length; i += 2) {
+            int[] info = (int[]) found[i + 1];
             BarcodeFormat format = formatOf(info[0]);
             if (format == null) {
                 continue;
@@ -112,7 +110,7 @@ final class ZxingCpp {
             for (int k = 0; k < 4; k++) {
                 corners[k] = new ResultPoint(info[1 + 2 * k], info[2 + 2 * k]);
             }
-            hits.add(new Hit(format, info[10] == 0, (String) found[i], (byte[]) found[i + 1], corners));
+            hits.add(new Hit(format, info[9] == 0, (String) found[i], corners));
         }
         return hits;
     }
@@ -127,8 +125,8 @@ final class ZxingCpp {
     }
 
     /**
-     * {text, bytes, int[] {format, x0, y0, x1, y1, x2, y2, x3, y3, lineCount, error}} for each code, in one array
-     * (error 0 for a code decoded).
+     * {text, int[] {format, x0, y0, x1, y1, x2, y2, x3, y3, error}} for each code, in one array (error 0 for a code
+     * decoded).
      */
     private static native Object[] read(byte[] plane, int width, int height, int formats, int options);
 }
