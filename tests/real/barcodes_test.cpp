@@ -220,6 +220,36 @@ TEST_F(RealCapture, InvertedCodesReadUnlessTheTemplateIsQuick) {
   )");
 }
 
+// A sheet of four identical labels: each is read once, where it is, by every template (zxing-cpp 1.4 aborted the
+// process on two linear codes of the same text read together; ZXing's PDF417 detector looped for ever on identical
+// codes). The PDF417 sheet only has to come back: some of its labels are not read.
+TEST_F(RealCapture, IdenticalLabelsAreEachReadOnceWhereTheyAre) {
+  const char* kSheets =
+      "labels:QR_CODE:0,labels:DATAMATRIX:0,labels:PDF417:0,labels:CODE_128:0,labels:EAN_13:0,"
+      "labels:ITF:0,labels:UPC_A:1";
+  ASSERT_TRUE(drawCorpus(tmpDir(), 4, kSheets));
+  eval(R"(
+    const text = (buffer) => String.fromCharCode(...new Uint8Array(buffer));
+    for (const truth of JSON.parse(text(readFileBytes(`${tmpDir}/manifest.json`))).images) {
+      const format = truth.codes[0].format, path = `${tmpDir}/${truth.file}`;
+      for (const template of ['', 'ReadBarcodes_SpeedFirst', `ReadBarcodes:${format}`]) {
+        const what = `${truth.file} ${template}`;
+        const found = captureFile(path, template).items.filter((i) => i.type === 2);
+        // each label's box, and the label each code read lies in
+        const boxes = truth.codes.map((c) => [0, 1].map((k) => [Math.min(...c.corners.map((q) => q[k])) - 4,
+                                                                  Math.max(...c.corners.map((q) => q[k])) + 4]));
+        const labels = found.map((b) => {
+          assertEq([b.formatString, b.text], [format, truth.codes[0].text], what);
+          const [x, y] = [0, 1].map((k) => b.location.points.reduce((s, q) => s + (k ? q.y : q.x), 0) / 4);
+          return boxes.findIndex(([[x0, x1], [y0, y1]]) => x >= x0 && x <= x1 && y >= y0 && y <= y1);
+        });
+        assertEq(labels.includes(-1) || new Set(labels).size !== labels.length, false, `${what}: ${labels}`);
+        if (format !== 'PDF417') assertEq(labels.length, 4, what);
+      }
+    }
+  )");
+}
+
 // ZXingReader's names of the formats.
 std::string zxingName(const std::string& format) {
   static const std::pair<const char*, const char*> kNames[] = {

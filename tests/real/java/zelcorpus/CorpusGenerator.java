@@ -38,9 +38,10 @@ import javax.imageio.stream.ImageOutputStream;
  * {@code rotated} (any angle), {@code small} (small modules in a 1920×1080 frame), {@code blur}, {@code noise},
  * {@code perspective}, {@code low_contrast}, {@code uneven_light} (a gradient and a hard shadow), {@code jpeg}
  * (strong compression), {@code dense} (long contents), {@code mixed} (any angle, blur, noise and JPEG together),
- * {@code multiple} (three codes in one image) and {@code none} (clutter, no code: only false positives count). Two
- * more, for single cases and outside {@code all}: {@code upside_down} (turned a half) and {@code addon} (an EAN-13
- * code with a two-digit add-on, which is not part of what a reader must give).
+ * {@code multiple} (three codes in one image) and {@code none} (clutter, no code: only false positives count). Three
+ * more, for single cases and outside {@code all}: {@code upside_down} (turned a half), {@code addon} (an EAN-13
+ * code with a two-digit add-on, which is not part of what a reader must give) and {@code labels} (a sheet of four
+ * identical labels).
  */
 public final class CorpusGenerator {
     static final String[] SYMBOLOGIES = {"QR_CODE", "DATAMATRIX", "AZTEC", "PDF417", "CODE_128", "CODE_39", "CODE_93",
@@ -131,6 +132,29 @@ public final class CorpusGenerator {
                     quad = symbol.place(r, scene.width, scene.height, m, 177 + r.nextDouble() * 6, 0);
                 }
                 scene.draw(symbol, quad, r);
+                scene.noise(r, 3);
+                return scene;
+            }
+            case "labels": { // a sheet of four identical labels: one code drawn in each quarter, a few degrees off
+                Symbol symbol = new Symbol(symbology, r, false);
+                Scene scene = new Scene(1280, 960, r);
+                double module = symbol.linear ? 2.5 : 4, angle = r.nextDouble() * 6 - 3;
+                double[][] quads = new double[4][];
+                boolean fits = false;
+                for (double m = module; !fits; m *= 0.9) {
+                    fits = true;
+                    for (int k = 0; k < 4; k++) {
+                        quads[k] = symbol.place(r, scene.width / 2, scene.height / 2, m, angle, 0);
+                        fits &= quads[k] != null;
+                    }
+                }
+                for (int k = 0; k < 4; k++) {
+                    for (int i = 0; i < 8; i += 2) {
+                        quads[k][i] += (k % 2) * scene.width / 2.0;
+                        quads[k][i + 1] += (k / 2) * scene.height / 2.0;
+                    }
+                    scene.draw(symbol, quads[k], r);
+                }
                 scene.noise(r, 3);
                 return scene;
             }

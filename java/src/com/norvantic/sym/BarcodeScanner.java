@@ -34,7 +34,8 @@ import java.util.function.UnaryOperator;
  * Reads barcodes from a luminance plane with ZXing and reports them as {@link BarcodeResultItem}s.
  *
  * <p>zxing-cpp ({@link ZxingCpp}) finds the codes: every format at once over the whole plane, along every row at
- * every quarter turn, many times faster than ZXing Java; DataMatrix and Aztec codes it does not find there are looked
+ * every quarter turn, many times faster than ZXing Java (a quick read, "SpeedFirst": with its fastest options, then
+ * linear codes along every band of 4 rows and columns); DataMatrix and Aztec codes it does not find there are looked
  * for in windows around textured patches (one of its detectors looks outward from the middle of what it is given).
  * A linear code is taken as zxing-cpp read it. A 2D code, also one whose bits zxing-cpp found but could not decode,
  * is decoded by ZXing in a window around it, which gives the details and corners below (PDF417 in the window turned
@@ -44,8 +45,9 @@ import java.util.function.UnaryOperator;
  *
  * <p>A thorough read (every template but "SpeedFirst") adds, while nothing at all is found: the inverted plane
  * (light codes on dark); crops around each patch of parallel bars (turned upright, small ones enlarged; bars already
- * upright or level in a window of the plane), read by zxing-cpp and, where it finds nothing, by ZXing's own Code 39,
- * Codabar and Code 128 readers (they read some narrow or blurred bars that zxing-cpp does not); then, on a plane
+ * upright or level in a window of the plane), read by zxing-cpp and, where it finds nothing that passes the checks below,
+ * by ZXing's own Code 39, Codabar and Code 128 readers (they read some narrow or blurred bars that zxing-cpp does
+ * not); then, on a plane
  * that is not grainy, the plane sharpened (PDF417 and linear codes). On a grainy plane it adds the plane smoothed,
  * for every family not found yet. The inverted, sharpened and smoothed planes are read only in the boxes around
  * the textured patches, where codes can be, up to half the plane. A code found twice is reported once.
@@ -120,10 +122,9 @@ public final class BarcodeScanner {
         Plane plain = new Plane(mImage.luma, mImage.width, mImage.height, identity);
         // zxing-cpp binarizes a plane of low contrast well as it is (and spends much longer on its noise stretched).
         boolean stretched = mImage.luma != mImage.unstretched;
-        search.read(stretched ? new Plane(mImage.unstretched, mImage.width, mImage.height, identity) : plain, false,
-                search.families, Search.ALL_OPTIONS);
+        search.first(stretched ? new Plane(mImage.unstretched, mImage.width, mImage.height, identity) : plain);
         if (stretched && items.isEmpty()) {
-            search.read(plain, false, search.families, Search.ALL_OPTIONS);
+            search.first(plain);
         }
         if (!thorough) {
             return single && items.size() > 1 ? items.subList(0, 1) : items;
@@ -154,6 +155,8 @@ public final class BarcodeScanner {
     private final class Search {
         /** zxing-cpp's options for a whole plane: every row, every quarter turn, and codes found but not decoded. */
         static final int ALL_OPTIONS = ZxingCpp.TRY_HARDER | ZxingCpp.TRY_ROTATE | ZxingCpp.RETURN_ERRORS;
+        /** The rows and columns averaged into one line of a quick read's linear codes. */
+        static final int QUICK_BAND = 4;
 
         final int families;
         int found;
@@ -182,6 +185,19 @@ public final class BarcodeScanner {
                 }
             }
             families = asked;
+        }
+
+        /**
+         * The first read of a plane: every family, with zxing-cpp's options for a whole plane; for a quick read
+         * (not thorough) with its fastest options, and linear codes once more with "try harder" along every band of
+         * {@value #QUICK_BAND} rows and columns, which reads most of what every row and column does at a fraction of
+         * its cost.
+         */
+        void first(Plane plane) {
+            read(plane, false, families, thorough ? ALL_OPTIONS : ZxingCpp.RETURN_ERRORS);
+            if (!thorough && (families & Family.LINEAR.bit()) != 0) {
+                readWhole(plane, false, Family.LINEAR.bit(), ALL_OPTIONS, QUICK_BAND);
+            }
         }
 
         int notFound() {
@@ -224,6 +240,11 @@ public final class BarcodeScanner {
         }
 
         private void readWhole(Plane plane, boolean inverted, int which, int options) {
+            readWhole(plane, inverted, which, options, 1);
+        }
+
+        /** As {@link #readWhole(Plane, boolean, int, int)}, linear codes along bands of lines (see ZxingCpp). */
+        private void readWhole(Plane plane, boolean inverted, int which, int options, int band) {
             EnumSet<BarcodeFormat> formats = EnumSet.noneOf(BarcodeFormat.class);
             for (Family f : Family.values()) {
                 if ((which & f.bit()) != 0) {
@@ -234,10 +255,10 @@ public final class BarcodeScanner {
                 return;
             }
             List<ZxingCpp.Hit> hits = ZxingCpp.read(inverted ? invertedCopy(plane.luma) : plane.luma, plane.width,
-                    plane.height, formats, options);
+                    plane.height, formats, options, band);
             for (Family family : Family.values()) {
                 for (ZxingCpp.Hit hit : (which & family.bit()) != 0 ? hits : List.<ZxingCpp.Hit>of()) {
-                    if (done() || Family.of(hit.format) != family) {
+                    if (done() || Family.of(hit.format) != family || foundAlready(plane, family, hit)) {
                         continue;
                     }
                     int before = items.size();
@@ -253,6 +274,18 @@ public final class BarcodeScanner {
                     }
                 }
             }
+        }
+
+        /**
+         * Whether a code that zxing-cpp found is one found before (read in another pass or window): a 2D code inside
+         * a 2D code found, a linear code of the same text there. It is not decoded or checked again.
+         */
+        private boolean foundAlready(Plane plane, Family family, ZxingCpp.Hit hit) {
+            ResultPoint c = plane.toImage(hit.centre().getX(), hit.centre().getY());
+            Point centre = new Point(Math.round(c.getX()), Math.round(c.getY()));
+            return family != Family.LINEAR ? ItemBuilder.insideMatrixCode(items, centre)
+                    : hit.decoded && ItemBuilder.isDuplicate(items, EnumBarcodeFormat.fromZxing(hit.format),
+                            hit.text, centre);
         }
 
         /**
@@ -291,8 +324,12 @@ public final class BarcodeScanner {
                 boolean sharpen = items.isEmpty() && !mImage.noisy();
                 for (int pass = 0; pass < (sharpen ? 3 : 2) && !done(); pass++) {
                     int found = items.size();
-                    add(items, decode(Family.LINEAR, pass == 2 ? crop.smoothed(true) : crop, pass == 1,
-                            pass == 2 ? everyRow : fewRows, single), taskName);
+                    Plane read = pass == 2 ? crop.smoothed(true) : crop;
+                    Map<DecodeHintType, Object> hints = pass == 2 ? everyRow : fewRows;
+                    add(items, decode(Family.LINEAR, read, pass == 1, hints, single), taskName);
+                    if (items.size() == found && pass != 1) { // zxing-cpp read nothing there that passes the checks
+                        add(items, javaOnCrop(read, hints, single), taskName);
+                    }
                     if (items.size() > found) {
                         break;
                     }
@@ -465,18 +502,7 @@ public final class BarcodeScanner {
                         plane.height, formatsOf(hints), options)) {
                     found.add(linearResult(hit));
                 }
-                EnumSet<BarcodeFormat> java = formatsOf(hints);
-                java.retainAll(JAVA_ON_CROPS);
-                if (!found.isEmpty() || !plane.crop || java.isEmpty() || inverted) {
-                    return found;
-                }
-                Map<DecodeHintType, Object> javaHints = new EnumMap<>(hints);
-                javaHints.put(DecodeHintType.POSSIBLE_FORMATS, java);
-                bitmap = plane.bitmap(window, inverted);
-                Reader reader = new MultiFormatOneDReader(javaHints);
-                return single ? List.of(reader.decode(bitmap, javaHints))
-                              : Arrays.asList(new GenericMultipleBarcodeReader(reader).decodeMultiple(bitmap,
-                                      javaHints));
+                return found;
             }
             bitmap = plane.bitmap(window, inverted);
             Reader reader;
@@ -499,12 +525,11 @@ public final class BarcodeScanner {
                     break;
                 case PDF417: {
                     // ZXing looks for upside-down PDF417 codes on its bits turned a half, and reports their points
-                    // there: turn those back.
-                    PDF417DetectorResult detected = Detector.detect(bitmap, hints, !single);
+                    // there: turn those back. One code each time: looking for more, ZXing 3.4's detector can loop
+                    // for ever on a picture of identical codes (it finds the first again where it goes on from);
+                    // zxing-cpp has found each code, and each is decoded here in a window of its own.
+                    PDF417DetectorResult detected = Detector.detect(bitmap, hints, false);
                     List<Result> found = pdf417Results(detected);
-                    if (single && found.size() > 1) {
-                        found = found.subList(0, 1);
-                    }
                     boolean upsideDown = detected.getBits() != bitmap.getBlackMatrix();
                     return upsideDown ? turnedHalf(found, window[2], window[3]) : found;
                 }
@@ -518,6 +543,33 @@ public final class BarcodeScanner {
         } catch (ReaderException | RuntimeException e) { // NotFoundException: no code in this pass
             return List.of();
         }
+    }
+
+    /**
+     * The linear codes of a crop (dark bars) that ZXing's own readers of {@link #JAVA_ON_CROPS} read: some narrow or
+     * blurred bars that zxing-cpp does not. Like {@link #decode}, every exception of theirs is "nothing found".
+     */
+    private static List<Found> javaOnCrop(Plane crop, Map<DecodeHintType, Object> hints, boolean single) {
+        EnumSet<BarcodeFormat> java = formatsOf(hints);
+        java.retainAll(JAVA_ON_CROPS);
+        List<Found> found = new ArrayList<>();
+        if (java.isEmpty()) {
+            return found;
+        }
+        Map<DecodeHintType, Object> javaHints = new EnumMap<>(hints);
+        javaHints.put(DecodeHintType.POSSIBLE_FORMATS, java);
+        try {
+            BinaryBitmap bitmap = crop.bitmap(crop.whole, false);
+            Reader reader = new MultiFormatOneDReader(javaHints);
+            List<Result> results = single ? List.of(reader.decode(bitmap, javaHints))
+                    : Arrays.asList(new GenericMultipleBarcodeReader(reader).decodeMultiple(bitmap, javaHints));
+            for (Result r : results) {
+                found.add(new Found(r, crop.toImage(r.getResultPoints()), null, false));
+            }
+        } catch (ReaderException | RuntimeException e) { // NotFoundException: no code here
+            return found;
+        }
+        return found;
     }
 
     /**

@@ -128,9 +128,13 @@ final class ItemBuilder {
     }
 
     static boolean isDuplicate(List<BarcodeResultItem> items, BarcodeResultItem item) {
-        Point c = centre(item.getLocation());
+        return isDuplicate(items, item.getFormat(), item.getText(), centre(item.getLocation()));
+    }
+
+    /** Whether a code of a format and text whose middle is at a point is one of the items. */
+    static boolean isDuplicate(List<BarcodeResultItem> items, long format, String text, Point c) {
         for (BarcodeResultItem other : items) {
-            if (other.getFormat() == item.getFormat() && other.getText().equals(item.getText())) {
+            if (other.getFormat() == format && other.getText().equals(text)) {
                 Point o = centre(other.getLocation());
                 double size = Math.sqrt(Math.max(other.getLocation().getArea(), 100));
                 if (Math.hypot(c.x - o.x, c.y - o.y) < size) {

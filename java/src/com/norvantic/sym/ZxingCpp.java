@@ -69,6 +69,16 @@ final class ZxingCpp {
             this.corners = corners;
         }
 
+        /** The middle of its corners. */
+        ResultPoint centre() {
+            float x = 0, y = 0;
+            for (ResultPoint p : corners) {
+                x += p.getX() / 4;
+                y += p.getY() / 4;
+            }
+            return new ResultPoint(x, y);
+        }
+
         /** The box {x, y, width, height} around its corners, grown by {@code margin} times its size on each side. */
         int[] box(float margin, int width, int height) {
             float x0 = Float.MAX_VALUE, y0 = Float.MAX_VALUE, x1 = -Float.MAX_VALUE, y1 = -Float.MAX_VALUE;
@@ -91,6 +101,18 @@ final class ZxingCpp {
 
     /** The codes of the formats in a {@code width × height} plane without padding, with the options' bits. */
     static List<Hit> read(byte[] plane, int width, int height, EnumSet<BarcodeFormat> formats, int options) {
+        return read(plane, width, height, formats, options, 1);
+    }
+
+    /**
+     * The codes of some formats in a {@code width × height} plane, 2D codes over the whole plane, linear codes along
+     * its rows (and with {@link #TRY_ROTATE} its columns), each band of {@code band} of them averaged into one (1:
+     * every one): the bars run across the lines a code is read along, so an average of a few keeps them, lowers the
+     * noise, and reads "try harder" at a {@code band}th of its cost. Each line is read on its own (zxing-cpp 1.4
+     * aborts the process on two linear codes of the same text read together).
+     */
+    static List<Hit> read(byte[] plane, int width, int height, EnumSet<BarcodeFormat> formats, int options,
+            int band) {
         int flags = 0;
         for (BarcodeFormat f : formats) {
             flags |= FLAGS.getOrDefault(f, 0);
@@ -99,7 +121,7 @@ final class ZxingCpp {
         if (flags == 0) {
             return hits;
         }
-        Object[] found = read(plane, width, height, flags, options);
+        Object[] found = read(plane, width, height, flags, options, band);
         for (int i = 0; i < found.length; i += 2) {
             int[] info = (int[]) found[i + 1];
             BarcodeFormat format = formatOf(info[0]);
@@ -126,7 +148,7 @@ final class ZxingCpp {
 
     /**
      * {text, int[] {format, x0, y0, x1, y1, x2, y2, x3, y3, error}} for each code, in one array (error 0 for a code
-     * decoded).
+     * decoded), linear ones along bands of {@code band} lines.
      */
-    private static native Object[] read(byte[] plane, int width, int height, int formats, int options);
+    private static native Object[] read(byte[] plane, int width, int height, int formats, int options, int band);
 }
