@@ -5,8 +5,8 @@ import com.google.zxing.LuminanceSource;
 import com.google.zxing.PlanarYUVLuminanceSource;
 import com.google.zxing.ResultPoint;
 import com.google.zxing.common.HybridBinarizer;
-import java.util.ArrayDeque;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.IdentityHashMap;
 import java.util.List;
 import java.util.Map;
@@ -191,31 +191,43 @@ final class Plane {
     private static List<int[]> texturedWindows(byte[] plane, int w, int h) {
         int bw = w / 8, bh = h / 8;
         boolean[] textured = new boolean[bw * bh];
+        int[] lows = new int[bw], highs = new int[bw];
         for (int by = 0; by < bh; by++) {
-            for (int bx = 0; bx < bw; bx++) {
-                int lo = 255, hi = 0;
-                for (int y = by * 8; y < by * 8 + 8; y++) {
-                    for (int x = bx * 8; x < bx * 8 + 8; x++) {
-                        int v = plane[y * w + x] & 0xff;
-                        lo = Math.min(lo, v);
-                        hi = Math.max(hi, v);
-                    }
+            // Along the rows of a band of blocks, each block's darkest and lightest so far.
+            Arrays.fill(lows, 255);
+            Arrays.fill(highs, 0);
+            for (int y = by * 8; y < by * 8 + 8; y++) {
+                for (int bx = 0, i = y * w; bx < bw; bx++, i += 8) {
+                    // eight pixels in pairs, then pairs of pairs: short chains of comparisons
+                    int a = plane[i] & 0xff, b = plane[i + 1] & 0xff, c = plane[i + 2] & 0xff;
+                    int d = plane[i + 3] & 0xff, e = plane[i + 4] & 0xff, f = plane[i + 5] & 0xff;
+                    int g = plane[i + 6] & 0xff, k = plane[i + 7] & 0xff;
+                    int lo = Math.min(Math.min(Math.min(a, b), Math.min(c, d)),
+                            Math.min(Math.min(e, f), Math.min(g, k)));
+                    int hi = Math.max(Math.max(Math.max(a, b), Math.max(c, d)),
+                            Math.max(Math.max(e, f), Math.max(g, k)));
+                    lows[bx] = Math.min(lows[bx], lo);
+                    highs[bx] = Math.max(highs[bx], hi);
                 }
-                textured[by * bw + bx] = hi - lo > TEXTURE_CONTRAST_LEVELS;
+            }
+            for (int bx = 0; bx < bw; bx++) {
+                textured[by * bw + bx] = highs[bx] - lows[bx] > TEXTURE_CONTRAST_LEVELS;
             }
         }
         List<int[]> windows = new ArrayList<>();
         boolean[] seen = new boolean[bw * bh];
-        ArrayDeque<Integer> queue = new ArrayDeque<>();
+        int[] queue = new int[bw * bh]; // each block enters it once: a patch's blocks from its first
+        int queued = 0;
         for (int start = 0; start < bw * bh && windows.size() < MAX_WINDOWS; start++) {
             if (!textured[start] || seen[start]) {
                 continue;
             }
             int x0 = bw, y0 = bh, x1 = -1, y1 = -1, count = 0;
             seen[start] = true;
-            queue.add(start);
-            while (!queue.isEmpty()) {
-                int i = queue.poll(), x = i % bw, y = i / bw;
+            int next = queued;
+            queue[queued++] = start;
+            while (next < queued) {
+                int i = queue[next++], x = i % bw, y = i / bw;
                 count++;
                 x0 = Math.min(x0, x);
                 y0 = Math.min(y0, y);
@@ -226,7 +238,7 @@ final class Plane {
                         int nx = x + dx, ny = y + dy, n = ny * bw + nx;
                         if (nx >= 0 && ny >= 0 && nx < bw && ny < bh && textured[n] && !seen[n]) {
                             seen[n] = true;
-                            queue.add(n);
+                            queue[queued++] = n;
                         }
                     }
                 }

@@ -71,10 +71,13 @@ final class ScanImage {
         if (hi - lo >= LOW_CONTRAST_LEVELS || hi <= lo) {
             return luma;
         }
+        byte[] levels = new byte[256];
+        for (int v = 0; v < 256; v++) {
+            levels[v] = (byte) Math.max(0, Math.min(255, (v - lo) * 255 / (hi - lo)));
+        }
         byte[] out = new byte[luma.length];
         for (int i = 0; i < luma.length; i++) {
-            int v = ((luma[i] & 0xff) - lo) * 255 / (hi - lo);
-            out[i] = (byte) Math.max(0, Math.min(255, v));
+            out[i] = levels[luma[i] & 0xff];
         }
         return out;
     }
