@@ -109,14 +109,16 @@ struct LinearCode {
 // joined here. zxing-cpp 1.4 joins them itself when given the whole plane, but then compares the codes it found with
 // an assertion that fails, aborting the process, when two codes of the same format hold the same text (a sheet of
 // identical labels). The lines are read from the middle outwards: with "try harder" 256 lines at most (every line
-// of a plane of up to 511, every other of up to 767, ...; zxing-cpp reads 512 at most) and a code counts once read on
-// two of them; otherwise 15 lines a 32nd of them apart, as zxing-cpp reads them. A line joins a code of the same text
+// of a plane of up to 511, every other of up to 767, ...; zxing-cpp reads 512 at most), of bands 96 or so (a quick
+// read: every band of up to 191, every other of up to 287, ...), and a code counts once read on two of them;
+// otherwise 15 lines a 32nd of them apart, as zxing-cpp reads them. A line joins a code of the same text
 // less than half the code's length away, as zxing-cpp joins them; of two codes whose boxes overlap (one a misreading
 // of the other's bars), the one read on fewer lines goes.
 ZXing::Results readLines(Lines& lines, const ZXing::DecodeHints& hints, bool single) {
   bool harder = hints.tryHarder();
   int minLines = harder ? 2 : 1;
-  int middle = lines.count() / 2, step = std::max(1, lines.count() / (harder ? (single ? 128 : 256) : 32));
+  int apart = !harder ? 32 : lines.band() > 1 ? 96 : single ? 128 : 256;
+  int middle = lines.count() / 2, step = std::max(1, lines.count() / apart);
   std::vector<LinearCode> codes;
   for (int i = 0, tries = harder ? lines.count() : 15; i < tries; ++i) {
     int away = (i + 1) / 2, at = middle + step * ((i & 1) == 0 ? away : -away);
