@@ -138,8 +138,10 @@ public final class BarcodeScanner {
             search.readBarCrops();
         }
         if (mImage.noisy()) {
-            // Grainy pictures: once more smoothed, where noise no longer breaks runs and edges.
-            search.readRegions(plain, p -> p.smoothed(false), false, search.notFound(), Search.ALL_OPTIONS);
+            // Grainy pictures: once more smoothed, where noise no longer breaks runs and edges (zxing-cpp's "try
+            // harder" reads nothing more here, and costs an eighth of a frame's time).
+            search.readRegions(plain, p -> p.smoothed(false), false, search.notFound(),
+                    ZxingCpp.TRY_ROTATE | ZxingCpp.RETURN_ERRORS);
         } else if (items.isEmpty()) {
             // PDF417 and linear codes blurred, their bars and rows run together: once more sharpened.
             search.readRegions(plain, p -> p.smoothed(true), false, search.families & Family.BARS,
