@@ -43,14 +43,14 @@ import java.util.function.UnaryOperator;
  * multiple-code reader misses with its single-code reader); where ZXing does not decode it there, in the whole
  * plane. A plane of low contrast is read as it is, then, while nothing is found, stretched.
  *
- * <p>A thorough read (every template but "SpeedFirst") adds, while nothing at all is found: the inverted plane
- * (light codes on dark); crops around each patch of parallel bars (turned upright, small ones enlarged; bars already
- * upright or level in a window of the plane), read by zxing-cpp and, where it finds nothing that passes the checks below,
- * by ZXing's own Code 39, Codabar and Code 128 readers (they read some narrow or blurred bars that zxing-cpp does
- * not); then, on a plane
- * that is not grainy, the plane sharpened (PDF417 and linear codes). On a grainy plane it adds the plane smoothed,
- * for every family not found yet. The inverted, sharpened and smoothed planes are read only in the boxes around
- * the textured patches, where codes can be, up to half the plane. A code found twice is reported once.
+ * <p>A thorough read (every template but "SpeedFirst") adds, while nothing at all is found: the inverted plane (light
+ * codes on dark); crops around each patch of parallel bars (turned upright, small ones enlarged; bars already upright
+ * or level in a window of the plane), read by zxing-cpp and, where it finds nothing that passes the checks below, by
+ * ZXing's own Code 39, Codabar and Code 128 readers (they read some narrow or blurred bars that zxing-cpp does not);
+ * DataMatrix and Aztec codes in windows around dense, square patches enlarged twice (small modules); then, on a plane
+ * that is not grainy, the plane sharpened (PDF417 and linear codes). On a grainy plane it adds the plane smoothed, for
+ * every family not found yet. The inverted, sharpened and smoothed planes are read only in the boxes around the
+ * textured patches, where codes can be, up to half the plane. A code found twice is reported once.
  *
  * <p>What ZXing's linear readers find is checked before it is reported: a linear code inside a 2D code found before
  * it is dropped, as is one without a quiet zone on both sides (along the scan line and, for bars at a slant to it,
@@ -136,6 +136,9 @@ public final class BarcodeScanner {
         }
         if (items.isEmpty() && (search.families & Family.LINEAR.bit()) != 0) {
             search.readBarCrops();
+        }
+        if (items.isEmpty()) {
+            search.readEnlarged(plain);
         }
         if (mImage.noisy()) {
             // Grainy pictures: once more smoothed, where noise no longer breaks runs and edges (zxing-cpp's "try
@@ -226,6 +229,18 @@ public final class BarcodeScanner {
         }
 
         /**
+         * DataMatrix and Aztec codes of small modules (a few pixels each, at a slant): in the windows around the
+         * plane's dense, square patches of up to an eighth of it, enlarged twice, where zxing-cpp and ZXing find the
+         * finder patterns and bull's-eyes they miss at the plane's own size.
+         */
+        void readEnlarged(Plane plane) {
+            int which = families & (Family.DATAMATRIX.bit() | Family.AZTEC.bit());
+            for (int[] box : which == 0 ? List.<int[]>of() : plane.dense(true, 8)) {
+                readWhole(plane.window(box).enlarged(), false, which, ZxingCpp.TRY_HARDER | ZxingCpp.RETURN_ERRORS);
+            }
+        }
+
+        /**
          * The codes of some families that zxing-cpp finds in a plane (inverted: light on dark) with its options, and
          * DataMatrix and Aztec codes not found there in windows around the plane's textured patches. A 2D code is
          * decoded by ZXing in a window around it, which gives its details and corners (also one whose bits zxing-cpp
@@ -236,7 +251,9 @@ public final class BarcodeScanner {
             // zxing-cpp's DataMatrix and Aztec detectors miss some codes of a large picture that they find in a
             // window around them (one of its detectors looks outward from the middle of what it is given).
             int inWindows = Family.IN_WINDOWS & which & ~found;
-            for (int[] box : inWindows == 0 ? List.<int[]>of() : plane.textured()) {
+            // A quick read looks only around dense patches: a code's own (a rectangular DataMatrix code's too).
+            List<int[]> windows = inWindows == 0 ? List.of() : thorough ? plane.textured() : plane.dense(false, 4);
+            for (int[] box : windows) {
                 readWhole(plane.window(box), inverted, inWindows, ZxingCpp.TRY_HARDER | ZxingCpp.RETURN_ERRORS);
             }
         }

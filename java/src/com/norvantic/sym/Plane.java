@@ -24,6 +24,8 @@ final class Plane {
     private static final int MIN_PATCH_BLOCKS = 16;
     /** The least share, in thousandths, of its box's blocks that a patch's textured blocks fill. */
     private static final int MIN_PATCH_FILL = 150;
+    /** Thousandths of its box that a dense patch fills at least (a 2D code's modules leave few flat blocks). */
+    private static final int DENSE_PATCH_FILL = 350;
 
     final byte[] luma;
     final int width;
@@ -67,6 +69,47 @@ final class Plane {
             }
         }
         return mTextured;
+    }
+
+    /**
+     * The windows of {@link #textured} around dense patches, which fill {@value #DENSE_PATCH_FILL} thousandths of
+     * their box or more, of up to {@code 1 / fraction} of the plane; {@code square}: about square too (3:2 at most).
+     */
+    List<int[]> dense(boolean square, int fraction) {
+        List<int[]> out = new ArrayList<>();
+        for (int[] box : textured()) {
+            int blocks = (box[6] / 8) * (box[7] / 8), longer = Math.max(box[6], box[7]);
+            boolean shape = !square || 2 * longer <= 3 * Math.min(box[6], box[7]);
+            if (shape && box[8] * 1000L >= (long) DENSE_PATCH_FILL * blocks
+                    && (long) fraction * box[2] * box[3] <= (long) width * height) {
+                out.add(box);
+            }
+        }
+        return out;
+    }
+
+    /**
+     * The plane enlarged twice, bilinearly, each pixel's centre kept: the enlarged plane's (x, y) shows this one's
+     * (x / 2 - 1/4, y / 2 - 1/4).
+     */
+    Plane enlarged() {
+        int w = width * 2, h = height * 2;
+        byte[] out = new byte[w * h];
+        for (int y = 0; y < h; y++) {
+            // between rows (y - 1) / 2 and (y + 1) / 2, weighted 3:1 (y odd) or 1:3 (y even), the edges' own
+            int r0 = Math.max(0, (y - 1) / 2), r1 = Math.min(height - 1, (y + 1) / 2);
+            int wy1 = y == 0 ? 0 : y % 2 == 1 ? 1 : 3, wy0 = 4 - wy1;
+            for (int x = 0; x < w; x++) {
+                int c0 = Math.max(0, (x - 1) / 2), c1 = Math.min(width - 1, (x + 1) / 2);
+                int wx1 = x == 0 ? 0 : x % 2 == 1 ? 1 : 3, wx0 = 4 - wx1;
+                int top = (luma[r0 * width + c0] & 0xff) * wx0 + (luma[r0 * width + c1] & 0xff) * wx1;
+                int bottom = (luma[r1 * width + c0] & 0xff) * wx0 + (luma[r1 * width + c1] & 0xff) * wx1;
+                out[y * w + x] = (byte) ((top * wy0 + bottom * wy1 + 8) / 16);
+            }
+        }
+        float[] m = toImage;
+        return new Plane(out, w, h, new float[] {m[0] / 2, m[1] / 2, m[2] - (m[0] + m[1]) / 4, m[3] / 2, m[4] / 2,
+                m[5] - (m[3] + m[4]) / 4});
     }
 
     /**
@@ -186,7 +229,7 @@ final class Plane {
      * darkest and lightest pixels differ by more than {@value #TEXTURE_CONTRAST_LEVELS} levels, joined 8-connected
      * into patches of {@value #MIN_PATCH_BLOCKS} blocks or more that fill {@value #MIN_PATCH_FILL} thousandths of
      * their box or more; each window is the patch's box grown by half on every side, {x, y, width, height}, followed
-     * by the patch's box.
+     * by the patch's box and its number of blocks.
      */
     private static List<int[]> texturedWindows(byte[] plane, int w, int h) {
         int bw = w / 8, bh = h / 8;
@@ -249,7 +292,7 @@ final class Plane {
             int pw = (x1 - x0 + 1) * 8, ph = (y1 - y0 + 1) * 8;
             int left = Math.max(0, x0 * 8 - pw / 2), top = Math.max(0, y0 * 8 - ph / 2);
             int right = Math.min(w, (x1 + 1) * 8 + pw / 2), bottom = Math.min(h, (y1 + 1) * 8 + ph / 2);
-            windows.add(new int[] {left, top, right - left, bottom - top, x0 * 8, y0 * 8, pw, ph});
+            windows.add(new int[] {left, top, right - left, bottom - top, x0 * 8, y0 * 8, pw, ph, count});
         }
         return windows;
     }
