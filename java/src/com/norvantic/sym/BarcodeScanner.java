@@ -251,10 +251,12 @@ public final class BarcodeScanner {
             // zxing-cpp's DataMatrix and Aztec detectors miss some codes of a large picture that they find in a
             // window around them (one of its detectors looks outward from the middle of what it is given).
             int inWindows = Family.IN_WINDOWS & which & ~found;
-            // A quick read looks only around dense patches: a code's own (a rectangular DataMatrix code's too).
+            // A quick read looks only around dense patches (a code's own; a rectangular DataMatrix code's too), and
+            // without "try harder".
             List<int[]> windows = inWindows == 0 ? List.of() : thorough ? plane.textured() : plane.dense(false, 4);
+            int windowOptions = (thorough ? ZxingCpp.TRY_HARDER : 0) | ZxingCpp.RETURN_ERRORS;
             for (int[] box : windows) {
-                readWhole(plane.window(box), inverted, inWindows, ZxingCpp.TRY_HARDER | ZxingCpp.RETURN_ERRORS);
+                readWhole(plane.window(box), inverted, inWindows, windowOptions);
             }
         }
 
