@@ -152,7 +152,7 @@ final class BarCrops {
             for (int y = 0; y < wh; y++) {
                 System.arraycopy(mLuma, (y0 + y) * mWidth + x0, out, y * ww, ww);
             }
-            return new Plane(out, ww, wh, new float[] {1, 0, x0, 0, 1, y0}, true);
+            return new Plane(out, ww, wh, new float[] {1, 0, x0, 0, 1, y0});
         }
         ux *= scale;
         uy *= scale;
@@ -160,7 +160,7 @@ final class BarCrops {
         vy *= scale;
         float ox = (float) cx + (ux * mu + vx * mv) / scale - ux * w / 2f - vx * h / 2f;
         float oy = (float) cy + (uy * mu + vy * mv) / scale - uy * w / 2f - vy * h / 2f;
-        return new Plane(resampled(ox, oy, ux, uy, vx, vy, w, h), w, h, new float[] {ux, vx, ox, uy, vy, oy}, true);
+        return new Plane(resampled(ox, oy, ux, uy, vx, vy, w, h), w, h, new float[] {ux, vx, ox, uy, vy, oy});
     }
 
     /**

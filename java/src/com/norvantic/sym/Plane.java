@@ -31,8 +31,6 @@ final class Plane {
     final int width;
     final int height;
     final float[] toImage;
-    /** A crop around one patch of bars (see {@link BarCrops}). */
-    final boolean crop;
     /** The window {x, y, width, height} of the whole plane. */
     final int[] whole;
     private List<int[]> mTextured;
@@ -43,15 +41,10 @@ final class Plane {
     private final Map<int[], BinaryBitmap[]> mBitmaps = new IdentityHashMap<>();
 
     Plane(byte[] luma, int width, int height, float[] toImage) {
-        this(luma, width, height, toImage, false);
-    }
-
-    Plane(byte[] luma, int width, int height, float[] toImage, boolean crop) {
         this.luma = luma;
         this.width = width;
         this.height = height;
         this.toImage = toImage;
-        this.crop = crop;
         this.whole = new int[] {0, 0, width, height};
     }
 
@@ -216,7 +209,7 @@ final class Plane {
                 out[i] = (byte) (sharpened ? Math.max(0, Math.min(255, 2 * (luma[i] & 0xff) - mean)) : mean);
             }
         }
-        return new Plane(out, width, height, toImage, crop);
+        return new Plane(out, width, height, toImage);
     }
 
     ResultPoint toImage(float x, float y) {
