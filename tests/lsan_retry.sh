@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs a sanitizer-built test program, and runs it again (up to four times) only when LeakSanitizer itself crashed at exit:
-# its exit-time scan stops every thread, and with an in-process JVM that scan now and then faults inside LeakSanitizer
-# ("LeakSanitizer has encountered a fatal error"). Real findings (leak reports, ASan and UBSan errors, test failures)
-# fail at once and are never retried.
+# Runs a sanitizer-built test program, and runs it again (up to four times) only when LeakSanitizer itself crashed at
+# exit: its exit-time scan stops every thread, and with an in-process JVM that scan now and then faults inside
+# LeakSanitizer ("LeakSanitizer has encountered a fatal error"). Real findings (leak reports, ASan and UBSan errors,
+# test failures) fail at once and are never retried.
 set -u
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT

@@ -60,7 +60,6 @@ class Lines {
         reciprocal_((65536u + static_cast<unsigned>(band) / 2) / static_cast<unsigned>(band)) {}
 
   int count() const { return count_; }
-  int length() const { return length_; }
   int band() const { return band_; }
 
   // Line i as a one-row picture (valid until the next call).

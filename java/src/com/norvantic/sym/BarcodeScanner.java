@@ -33,15 +33,15 @@ import java.util.function.UnaryOperator;
 /**
  * Reads barcodes from a luminance plane with ZXing and reports them as {@link BarcodeResultItem}s.
  *
- * <p>zxing-cpp ({@link ZxingCpp}) finds the codes: every format at once over the whole plane, along every row at
- * every quarter turn, many times faster than ZXing Java (a quick read, "SpeedFirst": with its fastest options, then
- * linear codes along every band of 4 rows and columns); DataMatrix and Aztec codes it does not find there are looked
- * for in windows around textured patches (one of its detectors looks outward from the middle of what it is given).
- * A linear code is taken as zxing-cpp read it. A 2D code, also one whose bits zxing-cpp found but could not decode,
- * is decoded by ZXing in a window around it, which gives the details and corners below (PDF417 in the window turned
- * a quarter too; DataMatrix and Aztec in windows around its textured patches too; QR codes that ZXing's
- * multiple-code reader misses with its single-code reader); where ZXing does not decode it there, in the whole
- * plane. A plane of low contrast is read as it is, then, while nothing is found, stretched.
+ * <p>zxing-cpp ({@link ZxingCpp}) finds the codes: every format at once over the whole plane, along every row at every
+ * quarter turn, many times faster than ZXing Java (a quick read, "SpeedFirst": with its fastest options, then linear
+ * codes along bands of 4 rows and columns, about 96 each way); DataMatrix and Aztec codes it does not find there are
+ * looked for in windows around textured patches (one of its detectors looks outward from the middle of what it is
+ * given). A linear code is taken as zxing-cpp read it. A 2D code, also one whose bits zxing-cpp found but could not
+ * decode, is decoded by ZXing in a window around it, which gives the details and corners below (PDF417 in the window
+ * turned a quarter too; DataMatrix and Aztec in windows around its textured patches too; QR codes that ZXing's
+ * multiple-code reader misses with its single-code reader); where ZXing does not decode it there, in the whole plane.
+ * A plane of low contrast is read as it is, then, while nothing is found, stretched.
  *
  * <p>A thorough read (every template but "SpeedFirst") adds, while nothing at all is found: the inverted plane (light
  * codes on dark); crops around each patch of parallel bars (turned upright, small ones enlarged; bars already upright
@@ -302,7 +302,7 @@ public final class BarcodeScanner {
          * a 2D code found, a linear code of the same text there. It is not decoded or checked again.
          */
         private boolean foundAlready(Plane plane, Family family, ZxingCpp.Hit hit) {
-            ResultPoint c = plane.toImage(hit.centre().getX(), hit.centre().getY());
+            ResultPoint middle = hit.centre(), c = plane.toImage(middle.getX(), middle.getY());
             Point centre = new Point(Math.round(c.getX()), Math.round(c.getY()));
             return family != Family.LINEAR ? ItemBuilder.insideMatrixCode(items, centre)
                     : hit.decoded && ItemBuilder.isDuplicate(items, EnumBarcodeFormat.fromZxing(hit.format),
@@ -329,9 +329,10 @@ public final class BarcodeScanner {
 
         /**
          * Linear codes in crops around each patch of parallel bars (turned upright, small ones enlarged; bars already
-         * upright or level in a window of the plane), but none in a 2D code found, read by zxing-cpp and, where it
-         * finds nothing, by ZXing's own Code 39, Codabar and Code 128 readers (dark bars only): dark bars and light
-         * bars along a few rows of each crop, and (a picture that is not grainy) dark bars sharpened along every row.
+         * upright or level in a window of the plane), but none in a 2D code found, read by zxing-cpp and, where
+         * nothing it reads passes the checks, by ZXing's own Code 39, Codabar and Code 128 readers (dark bars only):
+         * dark bars and light bars along a few rows of each crop, and (a picture that is not grainy) dark bars
+         * sharpened along every row.
          */
         void readBarCrops() {
             Map<DecodeHintType, Object> everyRow = mHints.get(Family.LINEAR.ordinal());
